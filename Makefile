@@ -1,0 +1,68 @@
+# Zelkor: the two commands of the README, and the benchmarks.
+#
+#   make run    install what is missing, build, start the emulator on the built-in ROM
+#   make test   install what is missing, build, run the whole test suite
+#   make bench  build and run the benchmarks
+#
+# Set-up installs the missing Debian packages with apt-get (through sudo when not root).
+
+BUILD     ?= build
+BUILD32   ?= build-m32
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=Release
+
+# Debian packages the build and the tests need; see the README for why each is here.
+PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev pasmo \
+           qt6-base-dev libsdl2-dev
+# Wanted but not required: the 32-bit build is skipped when it cannot be installed.
+OPTIONAL_PACKAGES = g++-multilib
+
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all setup build run test test32 bench clean
+
+all: build
+
+setup:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  export DEBIAN_FRONTEND=noninteractive; \
+	  $(SUDO) apt-get install -y -q $$missing || \
+	    { $(SUDO) apt-get update -q && $(SUDO) apt-get install -y -q $$missing; } || exit 1; \
+	fi; \
+	for p in $(OPTIONAL_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$p || \
+	    echo "Optional package $$p could not be installed; going on without it."; \
+	done
+
+build: setup
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/zelkor ]; then exec $(BUILD)/bin/zelkor; \
+	else exec $(BUILD)/bin/zelkor-headless --frames 100; fi
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test32
+
+# The emulation libraries, the exerciser runner and their tests, built with -m32.
+test32:
+	@if echo 'int main(){}' | g++ -m32 -x c++ - -o /tmp/zelkor-m32-probe 2>/dev/null; then \
+	  cmake -S . -B $(BUILD32) $(CMAKE_ARGS) -DZELKOR_M32=ON && \
+	  cmake --build $(BUILD32) -j $(JOBS) && \
+	  ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS); \
+	else \
+	  echo "No 32-bit toolchain (g++-multilib): the -m32 build is skipped."; \
+	fi
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(BUILD32)

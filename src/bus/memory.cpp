@@ -1,0 +1,250 @@
+#include "bus/memory.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bus/keyboard.h"
+#include "bus/ports.h"
+#include "bus/printer.h"
+#include "core/machine.h"
+#include "core/settings.h"
+#include "media/wd1771.h"
+#include "rom_images.h"
+#include "video/video.h"
+#include "z80/z80.h"
+
+uint8_t memory[65536];
+uint8_t active_rom[12288];
+uint8_t current_eprom[2048];
+int32_t ram_mask = 0x3FFF;
+int32_t screen_dirty;
+
+namespace {
+
+constexpr int TRS80_ENTRY = 3;
+constexpr size_t PATH_SIZE = 260;
+
+// Accesses to the device page 3700h-37FFh that no device answers are reported, not refused.
+void trace_read(uint16_t address)
+{
+    fprintf(stderr, "Address %04Xh read in cycle %i at address %04Xh.\n", address,
+            static_cast<int>(z80_state.t_states), z80_state.pc);
+}
+
+void trace_write(uint16_t address, uint8_t value)
+{
+    fprintf(stderr, "Address %02Xh, %02Xh in cycle %i at address %04Xh.\n", address, value,
+            static_cast<int>(z80_state.t_states), z80_state.pc);
+}
+
+uint8_t device_page_read(uint16_t address)
+{
+    switch (address) {
+    case 0x37E0:
+        return static_cast<uint8_t>(wd1771_read_irq());
+    case 0x37E1:
+        return 0;
+    case 0x37E4:
+        if (active_machine_cfg == TRS80_ENTRY)
+            return memory_tape_read();
+        return static_cast<uint8_t>(wd1771_read_irq());
+    case 0x37EC:
+    case 0x37ED:
+    case 0x37EE:
+    case 0x37EF:
+        return static_cast<uint8_t>(wd1771_read_reg(address));
+    default:
+        trace_read(address);
+        return memory[address];
+    }
+}
+
+void device_page_write(uint16_t address, uint8_t value)
+{
+    switch (address) {
+    case 0x37E0:
+    case 0x37E1:
+        wd1771_device_select(value);
+        break;
+    case 0x37E4:  // cassette select latch: no effect
+        break;
+    case 0x37E8:
+        if (active_machine_cfg == TRS80_ENTRY)
+            print_byte_sync(value);
+        break;
+    case 0x37EC:
+    case 0x37ED:
+    case 0x37EE:
+    case 0x37EF:
+        wd1771_write_reg(address, value);
+        break;
+    default:
+        trace_write(address, value);
+        break;
+    }
+    memory[address] = value;
+}
+
+void apply_patches(uint8_t* image, size_t size, const RomPatchList& list)
+{
+    for (size_t k = 0; k < list.count; ++k)
+        if (list.entries[k].offset < size)
+            image[list.entries[k].offset] = static_cast<uint8_t>(list.entries[k].value);
+}
+
+// Copies the file named by a path setting over the start of image; false when there is none.
+bool load_custom_image(const char* setting, uint8_t* image, size_t size)
+{
+    char path[PATH_SIZE] = "";
+    GetValueStr(setting, path, sizeof path);
+    if (path[0] == '\0')
+        return false;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    (void)fread(image, 1, size, f);
+    fclose(f);
+    return true;
+}
+
+void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
+
+}  // namespace
+
+uint8_t mem_read(uint16_t address)
+{
+    switch (address >> 12) {
+    case 0x3:
+        if (address < 0x3700)
+            return memory[address];  // EPROM
+        if (address < 0x3800)
+            return device_page_read(address);
+        if (address < 0x3C00)
+            return keyboard_read(static_cast<uint8_t>(address));
+        return memory[address];  // video RAM
+    case 0x8:
+    case 0x9:
+    case 0xA:
+    case 0xB:
+    case 0xC:
+    case 0xD:
+    case 0xE:
+    case 0xF:
+        return ram_mask == 0x3FFF ? 0xFF : memory[address];
+    default:
+        return memory[address];
+    }
+}
+
+void mem_write(uint16_t address, uint8_t value)
+{
+    if (address >= 0x4000) {
+        memory[address] = value;  // with 16 KB, writes above 7FFFh land but read back as FFh
+        return;
+    }
+    if (address < 0x3700 || (address >= 0x3800 && address < 0x3C00))
+        return;  // ROM, EPROM, keyboard
+    if (address < 0x3800) {
+        device_page_write(address, value);
+        return;
+    }
+    // Video RAM: without the lower-case character set the machine has no bit 6 in video RAM;
+    // it reads back as the inverse of bit 7 or bit 5, as the character generator expects.
+    if (!model3charset && !(value & 0xA0))
+        value |= 0x40;
+    memory[address] = value;
+    screen_dirty = 1;
+}
+
+void memory_init() {}
+
+void memory_set_active_setup(int setup)
+{
+    if (setup == 0)
+        ram_mask = 0x3FFF;
+    else if (setup == 1)
+        ram_mask = 0xFFFF;
+    clear_ram();
+}
+
+void memory_set_basic_rom(int set)
+{
+    std::memcpy(active_rom, rom_basic_image, sizeof active_rom);
+    switch (set) {
+    case 1:
+        apply_patches(active_rom, sizeof active_rom, diff_basic3);
+        break;
+    case 2:
+        apply_patches(active_rom, sizeof active_rom, trs80_rom_diff);
+        break;
+    case 3:
+        load_custom_image("BasicROMPath", active_rom, sizeof active_rom);
+        break;
+    default:
+        break;
+    }
+    if (cas_traps_installed)
+        tape_place_traps();
+}
+
+void memory_set_eprom(int variant)
+{
+    switch (variant) {
+    case 0:
+        std::memcpy(current_eprom, rom_eprom_image, sizeof current_eprom);
+        break;
+    case 1:
+        std::memcpy(current_eprom, rom_eprom_image, sizeof current_eprom);
+        apply_patches(current_eprom, sizeof current_eprom, diff_monitor_hu);
+        break;
+    case 2:
+        std::memcpy(current_eprom, rom_eprom_image, sizeof current_eprom);
+        apply_patches(current_eprom, sizeof current_eprom, diff_monitor3);
+        break;
+    case 3:
+        std::memset(current_eprom, 0, sizeof current_eprom);
+        break;
+    case 4:
+        load_custom_image("ExpansionROMPath", current_eprom, sizeof current_eprom);
+        break;
+    default:
+        break;
+    }
+}
+
+void memory_reset()
+{
+    std::memcpy(memory, active_rom, sizeof active_rom);
+    std::memcpy(memory + 0x3000, current_eprom, sizeof current_eprom);
+    clear_ram();
+    if (cas_traps_installed)
+        tape_place_traps();
+}
+
+int memory_load_rom(uint8_t* buffer, int first, int last, const char* path)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return 0;
+    for (int k = first; k <= last; ++k) {
+        int c = fgetc(f);
+        if (c == EOF)
+            break;
+        buffer[k] = static_cast<uint8_t>(c);
+    }
+    fclose(f);
+    return 0;
+}
+
+uint8_t* rom_pointer() { return memory; }
+uint8_t* memory_get_video_ram_ptr() { return memory + VIDEO_RAM_START; }
+uint8_t* memory_get_ram() { return memory + 0x2FFF; }
+
+void mem_dump()
+{
+    FILE* f = fopen("memdump.bin", "wb");
+    if (!f)
+        return;
+    fwrite(memory, 1, 65535, f);
+    fclose(f);
+}

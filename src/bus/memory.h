@@ -1,0 +1,45 @@
+// The 64 KB address space as the processor sees it, and the ROM images in it.
+//
+//   0000h-2FFFh  BASIC ROM (the active set)        3000h-36FFh  expansion EPROM
+//   37E0h-37EFh  disk controller, latches          3800h-3BFFh  keyboard matrix
+//   3C00h-3FFFh  video RAM, 64 x 16                4000h-FFFFh  RAM (16 or 48 KB)
+//
+// mem_read and mem_write (declared in z80/z80_bus.h) decode every processor access; the
+// loaders, the monitor and the disassembler use them too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "z80/z80_bus.h"
+
+constexpr uint16_t VIDEO_RAM_START = 0x3C00;
+constexpr size_t VIDEO_RAM_SIZE = 0x400;
+constexpr size_t SNAPSHOT_RAM_SIZE = 49152;
+
+extern uint8_t memory[65536];
+extern uint8_t active_rom[12288];    // the chosen BASIC ROM set; the traps restore bytes from it
+extern uint8_t current_eprom[2048];  // the chosen expansion EPROM
+extern int32_t ram_mask;             // 0x3FFF with 16 KB of RAM, 0xFFFF with 48 KB
+// Set by every change of the picture; cleared by each redraw.
+extern int32_t screen_dirty;
+
+void memory_init();
+// RAM size: 0 = 16 KB, 1 = 48 KB, other values keep the size; RAM is cleared in every case.
+void memory_set_active_setup(int setup);
+// BASIC ROM set: 0 base, 1 "BASIC 2.20", 2 "TRS-80 BASIC", 3 the file of the BasicROMPath setting.
+void memory_set_basic_rom(int set);
+// Expansion EPROM: 0 base, 1 and 2 variants, 3 none (zeros), 4 the file of ExpansionROMPath.
+void memory_set_eprom(int variant);
+// ROM and EPROM copied in, RAM cleared; video RAM kept; cassette traps placed again if installed.
+void memory_reset();
+
+// Copies a file into buffer[first..last] (stopping at its end); returns 0 in every case.
+int memory_load_rom(uint8_t* buffer, int first, int last, const char* path);
+
+uint8_t* rom_pointer();               // address 0000h of memory
+uint8_t* memory_get_video_ram_ptr();  // address 3C00h
+uint8_t* memory_get_ram();            // address 2FFFh: the 49152 bytes that snapshots keep
+
+// Writes 0000h-FFFEh to "memdump.bin" in the current directory.
+void mem_dump();

@@ -1,0 +1,69 @@
+#include "host/host.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <thread>
+
+void Host::status_text(int, const std::string&) {}
+void Host::window_title(const std::string&) {}
+void Host::message_box(const std::string&, const std::string&) {}
+bool Host::ask_yes_no(const std::string&, const std::string&) { return false; }
+bool Host::select_file(int, std::string&) { return false; }
+bool Host::clipboard_text(std::string&) { return false; }
+void Host::set_clipboard_text(const std::string&) {}
+
+int64_t Host::clock_ticks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t Host::clock_rate() { return 1'000'000'000; }
+
+void Host::sleep_1ms() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+int Host::display_refresh_hz() { return 100; }
+
+namespace {
+Host quiet_host;
+Host* installed = &quiet_host;
+
+std::string vformat(const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    return text;
+}
+}  // namespace
+
+void host_install(Host* h) { installed = h ? h : &quiet_host; }
+
+Host& host() { return *installed; }
+
+void StatusBarText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    installed->status_text(2, vformat(format, args));
+    va_end(args);
+}
+
+void StatusBarPartText(int part, const char* format, ...)
+{
+    if (part == 1)  // the LED part is drawn, never written
+        return;
+    va_list args;
+    va_start(args, format);
+    installed->status_text(part, vformat(format, args));
+    va_end(args);
+}
+
+void ui_set_window_title(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    installed->window_title("Zelkor - " + vformat(format, args));
+    va_end(args);
+}

@@ -1,0 +1,46 @@
+// The host interface: everything the emulation needs from the world outside the machine.
+//
+// Emulation modules never call Qt or SDL directly; they call the functions below, which forward
+// to the installed `Host`. The desktop program installs one built on Qt and SDL, zelkor-headless
+// one that answers from its command line, and tests their own. The base class is a complete,
+// quiet host: no status bar, no dialogs (every question answered "no", every file dialog
+// cancelled), an empty clipboard, the steady clock of the C++ library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Status bar: part 0 the machine label, part 2 the messages (part 1 holds the drive LEDs).
+    virtual void status_text(int part, const std::string& text);
+    virtual void window_title(const std::string& text);
+    // A message that needs attention; the host shows it and returns when it was seen.
+    virtual void message_box(const std::string& title, const std::string& text);
+    // A yes/no question; true for yes.
+    virtual bool ask_yes_no(const std::string& title, const std::string& question);
+    // The file dialog of one of the numbered purposes; true and the path, or false on cancel.
+    virtual bool select_file(int purpose, std::string& path);
+    // Text on the clipboard; false when there is none.
+    virtual bool clipboard_text(std::string& text);
+    virtual void set_clipboard_text(const std::string& text);
+
+    // A monotonic clock: ticks and ticks per second; a sleep of about one millisecond.
+    virtual int64_t clock_ticks();
+    virtual int64_t clock_rate();
+    virtual void sleep_1ms();
+    // Refresh rate of the display in Hz (100 when unknown).
+    virtual int display_refresh_hz();
+};
+
+// Installs the host the emulation talks to (nullptr restores the quiet default); not owned.
+void host_install(Host* host);
+Host& host();
+
+// printf-style conveniences over the installed host.
+void StatusBarText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void StatusBarPartText(int part, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Title "Zelkor - " followed by the formatted text.
+void ui_set_window_title(const char* format, ...) __attribute__((format(printf, 1, 2)));
