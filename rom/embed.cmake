@@ -1,13 +1,16 @@
 # Writes the C++ source that embeds the assembled ROM images and their patch lists.
 #   -DOUTPUT=file.cpp
-#   -DIMAGES=name=file.bin=size;...      images; the build fails when one outgrows its size
-#   -DPATCHES=name=base.bin=variant.bin;... patch lists (variant "" gives an empty list)
+#   -DIMAGES=name=file.bin=size,...       images; the build fails when one outgrows its size
+#   -DPATCHES=name=base.bin=variant.bin,... patch lists (a name alone gives an empty list)
 
 function(read_bytes path out_var)
   file(READ "${path}" hex HEX)
   string(REGEX MATCHALL ".." bytes "${hex}")
   set(${out_var} "${bytes}" PARENT_SCOPE)
 endfunction()
+
+string(REPLACE "," ";" IMAGES "${IMAGES}")
+string(REPLACE "," ";" PATCHES "${PATCHES}")
 
 set(text "// Generated at build time from the assembled ROM sources. Do not edit.\n#include \"rom_images.h\"\n\n")
 
