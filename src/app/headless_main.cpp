@@ -1,45 +1,45 @@
 // zelkor-headless: the emulated machine without a window, for tests, benchmarks and scripts.
 //
-// It starts the machine on a standard configuration, optionally types a text into it, runs a
-// number of frames as fast as the host allows, and prints the screen as 16 lines of 64
+// It starts the machine, lets each module (headless_*.cpp) set up what its options asked for,
+// runs a number of frames as fast as the host allows, and prints the screen as 16 lines of 64
 // characters.
 
 #include <getopt.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/headless.h"
 #include "bus/memory.h"
-#include "bus/ports.h"
-#include "bus/typing.h"
 #include "core/frame.h"
 #include "core/machine.h"
 #include "host/host.h"
-#include "media/tape.h"
+
+extern const HeadlessModule headless_machine;
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: zelkor-headless [options]\n"
+// The modules, in the order their steps run.
+const HeadlessModule* const modules[] = {
+    &headless_machine,
+};
+
+constexpr const char* USAGE_HEAD =
+    "Usage: zelkor-headless [options] [FILE]\n"
     "Runs the emulated machine without a window and prints its screen.\n"
-    "\n"
-    "  -c, --config N    standard machine N: 0 Video Genie / Zelkor 1 (default),\n"
-    "                    1 Zelkor model 2, 2 Zelkor model 3 (64 KB), 3 TRS-80 Model I\n"
-    "  -f, --frames N    run N frames (default 100; 50 frames are one emulated second)\n"
-    "  -t, --type TEXT   type TEXT into the machine through its keyboard entry;\n"
-    "                    \\r or \\n is Return, \\\\ a backslash\n"
-    "  -v, --verbose     print status bar messages as they happen\n"
-    "  -h, --help        this text\n"
+    "\n";
+
+constexpr const char* USAGE_TAIL =
     "\n"
     "The screen is printed as 16 lines of 64 characters. Codes below 32 are shown as the\n"
     "character 64 above them (as the character generator does); graphics codes 128-255 are\n"
     "shown as ' ' when no block is lit and as '#' otherwise.\n"
     "\n"
-    "Exit status: 0 on success, 2 on a bad option.\n";
+    "Exit status: 0 on success, 1 on bad input (such as an unreadable file), 2 on a bad option.\n";
 
-// Status bar texts on standard output, when asked for.
+// Status bar texts on standard output, when asked for; message boxes always.
 class HeadlessHost : public Host {
 public:
     bool verbose = false;
@@ -54,38 +54,126 @@ public:
     }
 };
 
-[[noreturn]] void bad_usage(const char* message, const char* value)
+HeadlessHost headless;
+long frames = 100;
+
+std::string take_frames(const char* value)
 {
-    fprintf(stderr, "zelkor-headless: %s%s%s\n", message, value ? ": " : "", value ? value : "");
-    fprintf(stderr, "Try 'zelkor-headless --help'.\n");
-    exit(2);
+    if (!headless_parse_number(value, 0, 100'000'000, &frames))
+        return headless_bad_value("--frames", value, "a number of frames");
+    return "";
 }
 
-long parse_number(const char* text, long low, long high, const char* what)
+std::string take_verbose(const char*)
 {
-    char* end = nullptr;
-    long value = strtol(text, &end, 10);
-    if (!*text || *end || value < low || value > high)
-        bad_usage(what, text);
-    return value;
+    headless.verbose = true;
+    return "";
 }
 
-// C-style escapes of the --type text; a line ending is typed as one Return.
-std::string unescape(const char* text)
+// Options of the program itself; --help is handled apart.
+const HeadlessModule own = {
+    .options =
+        {
+            {"frames", 'f', "N", "run N frames (default 100; 50 frames are one emulated second)",
+             take_frames},
+            {"verbose", 'v', nullptr, "print status bar messages as they happen", take_verbose},
+        },
+};
+
+void print_help()
 {
-    std::string out;
-    for (const char* p = text; *p; ++p) {
-        if (*p != '\\' || !p[1]) {
-            out += *p;
-            continue;
+    fputs(USAGE_HEAD, stdout);
+    auto print_option = [](const HeadlessOption& o) {
+        std::string head = "  ";
+        head += o.short_name ? std::string("-") + o.short_name + ", " : "    ";
+        head += std::string("--") + o.name;
+        if (o.argument)
+            head += std::string(" ") + o.argument;
+        std::string help = o.help;
+        size_t start = 0;
+        bool first = true;
+        while (start <= help.size()) {
+            size_t end = help.find('\n', start);
+            std::string line = help.substr(start, end == std::string::npos ? end : end - start);
+            printf("%-28s%s\n", first ? head.c_str() : "", line.c_str());
+            if (first && head.size() >= 28)
+                printf("%-28s", "");
+            first = false;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
         }
-        ++p;
-        if (*p == 'r' || *p == 'n')
-            out += "\r\n";
-        else
-            out += *p;
+    };
+    for (const HeadlessModule* m : modules)
+        for (const HeadlessOption& o : m->options)
+            print_option(o);
+    for (const HeadlessOption& o : own.options)
+        print_option(o);
+    printf("  -h, --help                this text\n");
+    fputs(USAGE_TAIL, stdout);
+}
+
+[[noreturn]] void fail(int status, const std::string& message)
+{
+    fprintf(stderr, "zelkor-headless: %s\n", message.c_str());
+    if (status == 2)
+        fprintf(stderr, "Try 'zelkor-headless --help'.\n");
+    exit(status);
+}
+
+void parse_command_line(int argc, char** argv)
+{
+    std::vector<const HeadlessOption*> table;
+    for (const HeadlessModule* m : modules)
+        for (const HeadlessOption& o : m->options)
+            table.push_back(&o);
+    for (const HeadlessOption& o : own.options)
+        table.push_back(&o);
+
+    std::vector<option> long_options;
+    std::string short_options = "h";
+    for (size_t k = 0; k < table.size(); ++k) {
+        long_options.push_back({table[k]->name, table[k]->argument ? required_argument : no_argument,
+                                nullptr, static_cast<int>(256 + k)});
+        if (table[k]->short_name) {
+            short_options += table[k]->short_name;
+            if (table[k]->argument)
+                short_options += ':';
+        }
     }
-    return out;
+    long_options.push_back({"help", no_argument, nullptr, 'h'});
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr)) != -1) {
+        if (c == 'h') {
+            print_help();
+            exit(0);
+        }
+        const HeadlessOption* chosen = nullptr;
+        if (c >= 256)
+            chosen = table[c - 256];
+        for (const HeadlessOption* o : table)
+            if (c < 256 && o->short_name == c)
+                chosen = o;
+        if (!chosen)
+            fail(2, std::string("unknown option or missing value: ") + argv[optind - 1]);
+        std::string error = chosen->take(optarg);
+        if (!error.empty())
+            fail(2, error);
+    }
+    if (optind < argc) {
+        const HeadlessModule* taker = nullptr;
+        for (const HeadlessModule* m : modules)
+            if (m->take_file)
+                taker = m;
+        if (!taker || optind + 1 < argc)
+            fail(2, std::string("unexpected argument: ") + argv[optind + (taker ? 1 : 0)]);
+        std::string error = taker->take_file(argv[optind]);
+        if (!error.empty())
+            fail(2, error);
+    }
 }
 
 char screen_char(uint8_t code)
@@ -101,72 +189,64 @@ void print_screen()
 {
     const uint8_t* video = memory_get_video_ram_ptr();
     for (int row = 0; row < 16; ++row) {
-        char line[65];
+        std::string line(64, ' ');
         for (int col = 0; col < 64; ++col)
             line[col] = screen_char(video[row * 64 + col]);
-        line[64] = '\0';
-        printf("%s\n", line);
+        printf("%s\n", line.c_str());
     }
 }
 
 }  // namespace
 
+std::string headless_bad_value(const char* option, const char* value, const char* expected)
+{
+    return std::string(option) + " takes " + expected + ", not '" + (value ? value : "") + "'";
+}
+
+bool headless_parse_number(const char* text, long low, long high, long* value)
+{
+    char* end = nullptr;
+    long v = strtol(text, &end, 10);
+    if (!*text || *end || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
 int main(int argc, char** argv)
 {
-    static const option options[] = {
-        {"config", required_argument, nullptr, 'c'}, {"frames", required_argument, nullptr, 'f'},
-        {"type", required_argument, nullptr, 't'},   {"verbose", no_argument, nullptr, 'v'},
-        {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
-    };
-    int config = 0;
-    long frames = 100;
-    const char* typed = nullptr;
-    HeadlessHost headless;
-
-    opterr = 0;
-    int c;
-    while ((c = getopt_long(argc, argv, "c:f:t:vh", options, nullptr)) != -1) {
-        switch (c) {
-        case 'c':
-            config = static_cast<int>(parse_number(optarg, 0, 3, "configuration must be 0 to 3"));
-            break;
-        case 'f':
-            frames = parse_number(optarg, 0, 100'000'000, "frames must be a count");
-            break;
-        case 't':
-            typed = optarg;
-            break;
-        case 'v':
-            headless.verbose = true;
-            break;
-        case 'h':
-            fputs(USAGE, stdout);
-            return 0;
-        default:
-            bad_usage("unknown option or missing value", argv[optind - 1]);
-        }
-    }
-    if (optind < argc)
-        bad_usage("unexpected argument", argv[optind]);
+    parse_command_line(argc, argv);
 
     host_install(&headless);
     machine_init();
-    active_machine_cfg = config;
-    machine_change_cfg(machine_cfg[config], 1);
-    tape_init();
-
-    if (typed) {
-        std::string text = unescape(typed);
-        if (!keyboard_open_from_buffer(text.c_str())) {
-            fprintf(stderr, "zelkor-headless: no memory for the text to type\n");
-            return 1;
+    for (const HeadlessModule* m : modules)
+        if (m->start) {
+            std::string error = m->start();
+            if (!error.empty())
+                fail(1, error);
         }
-        memory_place_bas_trap();
-    }
-    for (long k = 0; k < frames; ++k)
+
+    for (long frame = 0; frame < frames; ++frame) {
+        for (const HeadlessModule* m : modules)
+            if (m->before_frame)
+                m->before_frame(frame);
         run_one_frame();
+        bool done = false;
+        for (const HeadlessModule* m : modules)
+            if (m->done && m->done())
+                done = true;
+        if (done)
+            break;
+    }
 
     print_screen();
+    int status = 0;
+    for (const HeadlessModule* m : modules)
+        if (m->finish) {
+            int s = m->finish();
+            if (s > status)
+                status = s;
+        }
     host_install(nullptr);
-    return 0;
+    return status;
 }
