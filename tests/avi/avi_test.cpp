@@ -127,7 +127,11 @@ protected:
     RecordingHost recorder;
     Canvas canvas;
     std::vector<int16_t> sound = std::vector<int16_t>(AVI_SOUND_SAMPLES_PER_FRAME);
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "zelkor-test.avi";
+    // Each test has its own file: CTest runs them side by side.
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        (std::string("zelkor-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+         "-" + std::to_string(GetParam()) + ".avi");
     void SetUp() override { host_install(&recorder); }
     void TearDown() override
     {
