@@ -128,10 +128,15 @@ protected:
     Canvas canvas;
     std::vector<int16_t> sound = std::vector<int16_t>(AVI_SOUND_SAMPLES_PER_FRAME);
     // Each test has its own file: CTest runs them side by side.
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        (std::string("zelkor-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-         "-" + std::to_string(GetParam()) + ".avi");
+    std::filesystem::path path = std::filesystem::temp_directory_path() / unique_name();
+    static std::string unique_name()
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
+        return "zelkor-" + name + ".avi";
+    }
     void SetUp() override { host_install(&recorder); }
     void TearDown() override
     {
