@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "run_headless.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const std::string HEADLESS = std::string(ZELKOR_BIN_DIR) + "/zelkor-headless";
 constexpr uint16_t ORIGIN = 0x5200;
 
 Bytes operator+(Bytes a, const Bytes& b)
@@ -80,12 +80,6 @@ Bytes read_to_screen(int n)
     return code + HANG;
 }
 
-struct RunResult {
-    int status;
-    std::vector<std::string> screen;  // the 16 screen lines printed at the end
-    std::string output;
-};
-
 class HeadlessTapeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,32 +104,6 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    RunResult run(const std::string& arguments) const
-    {
-        std::string command = HEADLESS + " " + arguments + " 2>" + path("stderr.txt");
-        RunResult r{};
-        std::FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            return {-1, {}, {}};
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            r.output.append(buffer, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        size_t start = 0;
-        std::vector<std::string> lines;
-        while (start < r.output.size()) {
-            size_t end = r.output.find('\n', start);
-            if (end == std::string::npos)
-                end = r.output.size();
-            lines.push_back(r.output.substr(start, end - start));
-            start = end + 1;
-        }
-        if (lines.size() >= 16)
-            r.screen.assign(lines.end() - 16, lines.end());
-        return r;
-    }
-
     std::filesystem::path dir;
 };
 
@@ -148,14 +116,14 @@ TEST_F(HeadlessTapeTest, CmdProgramWritesItsTextOnTheScreen)
     ASSERT_EQ(code.size(), 14u);
     write("hello.cmd", cmd_file(code + text(message)));
 
-    RunResult r = run("--frames 60 --cmd " + path("hello.cmd"));
+    HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("hello.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.screen.size(), 16u) << r.output;
     EXPECT_EQ(r.screen[5].substr(0, message.size()), message) << r.output;
 
     // Too few frames to get to the program is an error, not a silent success.
-    EXPECT_EQ(run("--frames 10 --cmd " + path("hello.cmd")).status, 1);
-    EXPECT_EQ(run("--cmd " + path("missing.cmd")).status, 1);
+    EXPECT_EQ(run_headless({"--frames", "10", "--cmd", path("hello.cmd")}).status, 1);
+    EXPECT_EQ(run_headless({"--cmd", path("missing.cmd")}).status, 1);
 }
 
 // The ROM saves through its traps into the file named by --tape-out: leader, sync and data.
@@ -164,25 +132,25 @@ TEST_F(HeadlessTapeTest, RomSaveGoesToTheTapeOutFile)
     Bytes data = {0xD3, 0xD3, 0xD3, 'Z', 0x00, 0x42};
     write("save.cmd", cmd_file(ld_sp(0x7F00) + call(WRITE_LEADER) + write_bytes(data) + HANG));
 
-    RunResult r = run("--frames 60 --cmd " + path("save.cmd") + " --tape-out " + path("out.cas"));
+    HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("save.cmd"), "--tape-out", path("out.cas")});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(read("out.cas"), Bytes(255, 0x00) + Bytes{0xA5} + data);
 
     // Without a name the save dialog is cancelled: nothing is written.
-    EXPECT_EQ(run("--frames 60 --cmd " + path("save.cmd")).status, 0);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);  // save.cmd, out.cas, stderr.txt
+    EXPECT_EQ(run_headless({"--frames", "60", "--cmd", path("save.cmd")}).status, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // save.cmd, out.cas
 }
 
 TEST_F(HeadlessTapeTest, RomReadsACasImage)
 {
     write("t.cas", Bytes(256, 0x00) + Bytes{0xA5} + text("TAPE"));
     write("read.cmd", cmd_file(read_to_screen(4)));
-    RunResult r = run("--frames 60 --tape " + path("t.cas") + " --cmd " + path("read.cmd"));
+    HeadlessRun r = run_headless({"--frames", "60", "--tape", path("t.cas"), "--cmd", path("read.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.screen.size(), 16u);
     EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
 
-    EXPECT_EQ(run("--tape " + path("missing.cas")).status, 1);
+    EXPECT_EQ(run_headless({"--tape", path("missing.cas")}).status, 1);
 }
 
 // With WAV files the ROM's bit-level routines run: a tape the ROM records is read back by it.
@@ -190,7 +158,7 @@ TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
 {
     write("write.cmd", cmd_file(ld_sp(0x7F00) + call(MOTOR_AND_LEADER) + write_bytes(text("TAPE")) +
                                 call(MOTOR_OFF) + ld_a('W') + ld_mem_a(SCREEN_ROW_8) + HANG));
-    RunResult w = run("--frames 400 --cmd " + path("write.cmd") + " --record-wav " + path("rec.wav"));
+    HeadlessRun w = run_headless({"--frames", "400", "--cmd", path("write.cmd"), "--record-wav", path("rec.wav")});
     ASSERT_EQ(w.status, 0) << w.output;
     ASSERT_EQ(w.screen.size(), 16u);
     ASSERT_EQ(w.screen[8][0], 'W') << "the program did not finish writing\n" << w.output;
@@ -206,13 +174,13 @@ TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
     EXPECT_EQ(wav.size(), 44 + data_length + (data_length & 1));  // with the pad byte when odd
 
     write("read.cmd", cmd_file(read_to_screen(4)));
-    RunResult r = run("--frames 400 --tape " + path("rec.wav") + " --cmd " + path("read.cmd"));
+    HeadlessRun r = run_headless({"--frames", "400", "--tape", path("rec.wav"), "--cmd", path("read.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.screen.size(), 16u);
     EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
 
     // One deck, one WAV file.
-    EXPECT_EQ(run("--tape " + path("rec.wav") + " --record-wav " + path("other.wav")).status, 1);
+    EXPECT_EQ(run_headless({"--tape", path("rec.wav"), "--record-wav", path("other.wav")}).status, 1);
 }
 
 }  // namespace
