@@ -19,6 +19,7 @@
 
 extern const HeadlessModule headless_machine;
 extern const HeadlessModule headless_video;
+extern const HeadlessModule headless_input;
 
 namespace {
 
@@ -26,6 +27,7 @@ namespace {
 const HeadlessModule* const modules[] = {
     &headless_machine,
     &headless_video,
+    &headless_input,
 };
 
 constexpr const char* USAGE_HEAD =
