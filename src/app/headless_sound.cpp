@@ -83,6 +83,9 @@ std::string start()
 {
     if (wav_path.empty())
         return "";
+    data_bytes = 0;
+    write_failed = false;
+    truncated = false;
     wav_file = fopen(wav_path.c_str(), "wb");
     if (!wav_file)
         return "cannot create the sound file " + wav_path + ": " + strerror(errno);

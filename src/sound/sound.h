@@ -54,14 +54,14 @@ void sound_add_source(SoundSource* source);
 // Closes the current driver and makes `driver` current (without opening it).
 void sound_register_driver(SoundDriver* driver);
 
-// --- Running --------------------------------------------------------------------------------------
+// --- Running ------------------------------------------------------------------------------------
 
 // Brings the mixer up to the given T-state count: before a source changes its level.
 void sound_update(uint64_t cycles);
 // The same, once per emulated frame.
 void sound_flush(uint64_t cycles);
 
-// --- Switching sound on and off -------------------------------------------------------------------
+// --- Switching sound on and off -----------------------------------------------------------------
 
 // Starts output from the beginning of the ring; opens the driver's device again when a
 // sound_close released it.

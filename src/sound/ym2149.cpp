@@ -13,10 +13,15 @@ constexpr uint16_t amplitude[32] = {
     1803,  2253,  2848,  3351,  3862,  4844,  6058,  7290,  8559,  10474, 12878,
     15297, 17787, 21500, 26172, 30866, 35676, 42664, 50986, 58842, 65535};
 
-// Periods are held in counter units of 1/256 of a register step, so that one output sample can
-// advance the counters by a whole number (clock x 32 / 48000) with little rounding.
+// Tone and noise periods are held in counter units of 1/256 of a register step, so that one
+// output sample advances their counters by a whole number (clock x 32 / 48000) with little
+// rounding.
 constexpr uint32_t STEP_UNITS = 256;
-constexpr uint32_t ZERO_ENVELOPE_PERIOD = 128;  // a zero envelope period runs at twice period 1
+// The envelope counts clock ticks in units of 1/48000 tick, so that a sample advances it by the
+// clock exactly: a ramp of 256 ticks per period step lasts its time to the sample even when it
+// runs for seconds. A zero envelope period runs at twice the speed of period 1.
+constexpr uint64_t ENVELOPE_STEP_UNITS = uint64_t{256} * SOUND_SAMPLE_RATE;
+constexpr uint64_t ZERO_ENVELOPE_PERIOD = ENVELOPE_STEP_UNITS / 2;
 
 struct Ay {
     uint16_t tone_register[3];  // the 12-bit period as written (fine and coarse)
@@ -29,9 +34,9 @@ struct Ay {
     uint32_t noise_counter;
     uint8_t noise_output;
     uint8_t enable_mask;  // bits 0-2 tone A-C, bits 3-5 noise A-C; 1 = enabled
-    uint32_t envelope_period;
+    uint64_t envelope_period;  // register period x ENVELOPE_STEP_UNITS
     uint8_t envelope_shape;
-    uint32_t envelope_counter;
+    uint64_t envelope_counter;
     int32_t envelope_direction;  // +1 rising, -1 falling, 0 holding
     int32_t envelope_base;       // level at the start of the ramp: 0 or 31
     uint8_t registers[16];
@@ -40,12 +45,13 @@ struct Ay {
 Ay ay;
 uint32_t shift_reg = 1;  // the 17-bit noise register; runs on across resets
 uint32_t cycles_per_sample;
-uint32_t envelopecycles_per_sample;
+uint64_t envelopecycles_per_sample;  // in envelope counter units
 
 // Brings a counter that a short period let run past it back below the period. A period shorter
 // than one sample's step still toggles once per sample, but a longer period written later then
 // starts at once instead of waiting for a grown counter to drain.
-void keep_below(uint32_t& counter, uint32_t period)
+template <typename Counter>
+void keep_below(Counter& counter, Counter period)
 {
     if (counter >= period)
         counter = period ? counter % period : 0;
@@ -58,7 +64,8 @@ void set_tone_period(int ch)
 
 void set_envelope_period(uint32_t register_period)
 {
-    ay.envelope_period = register_period ? register_period * STEP_UNITS : ZERO_ENVELOPE_PERIOD;
+    ay.envelope_period =
+        register_period ? register_period * ENVELOPE_STEP_UNITS : ZERO_ENVELOPE_PERIOD;
 }
 
 void set_envelope_shape(uint8_t shape)
@@ -67,7 +74,7 @@ void set_envelope_shape(uint8_t shape)
     bool attack = shape & 4;
     ay.envelope_direction = attack ? 1 : -1;
     ay.envelope_base = attack ? 0 : 31;
-    ay.envelope_counter &= 0xFF;  // the ramp starts again
+    ay.envelope_counter %= ENVELOPE_STEP_UNITS;  // the ramp starts again
 }
 
 // What the envelope does when a ramp has run its period.
@@ -106,7 +113,8 @@ int envelope_step()
         end_of_ramp();
         keep_below(ay.envelope_counter, ay.envelope_period);
     }
-    int64_t ramp = int64_t{ay.envelope_direction} * 31 * ay.envelope_counter / ay.envelope_period;
+    int64_t ramp = ay.envelope_direction * 31 * static_cast<int64_t>(ay.envelope_counter) /
+                   static_cast<int64_t>(ay.envelope_period);
     return static_cast<int>(ramp + ay.envelope_base);
 }
 
@@ -125,8 +133,9 @@ void noise_step()
 void ym2149_init(uint32_t clock_hz)
 {
     uint64_t clk = clock_hz;
-    cycles_per_sample = static_cast<uint32_t>((clk * 32 + SOUND_SAMPLE_RATE / 2) / SOUND_SAMPLE_RATE);
-    envelopecycles_per_sample = static_cast<uint32_t>(clk / SOUND_SAMPLE_RATE);
+    cycles_per_sample =
+        static_cast<uint32_t>((clk * 32 + SOUND_SAMPLE_RATE / 2) / SOUND_SAMPLE_RATE);
+    envelopecycles_per_sample = clk;
     sound_add_source(&ym2149);  // once: the mixer keeps a source it already has
     ym2149_reset();
 }
@@ -145,7 +154,7 @@ void ym2149_reset()
     ay.noise_counter = STEP_UNITS;
     ay.noise_output = 0;
     ay.enable_mask = 63;
-    ay.envelope_period = STEP_UNITS;
+    ay.envelope_period = ENVELOPE_STEP_UNITS;
     ay.envelope_counter = 0;
     ay.envelope_direction = 0;
     ay.envelope_base = 0;
@@ -155,11 +164,12 @@ void ym2149_write_register(uint8_t reg, uint8_t value)
 {
     sound_update(z80_state.t_states);
     if (reg > 15) {
-        ay.registers[reg & 15] = value;  // an address above 15 does not select the chip: no sound changes
+        // An address above 15 does not select the chip: no sound changes.
+        ay.registers[reg & 15] = value;
         return;
     }
     int ch = reg / 2;
-    uint32_t envelope_register = ay.envelope_period / STEP_UNITS;
+    auto envelope_register = static_cast<uint32_t>(ay.envelope_period / ENVELOPE_STEP_UNITS);
     switch (reg) {
     case 0:
     case 2:
@@ -170,7 +180,8 @@ void ym2149_write_register(uint8_t reg, uint8_t value)
     case 1:
     case 3:
     case 5:
-        ay.tone_register[ch] = static_cast<uint16_t>(((value & 15) << 8) | (ay.tone_register[ch] & 0xFF));
+        ay.tone_register[ch] =
+            static_cast<uint16_t>(((value & 15) << 8) | (ay.tone_register[ch] & 0xFF));
         set_tone_period(ch);
         break;
     case 6:
