@@ -75,14 +75,13 @@ TEST_F(AudioSdl, PlaysTheRingFromItsCursorAcrossTheEndAndLeavesSilence)
     EXPECT_LT(ahead, RING_BYTES / 4);
     EXPECT_EQ(ahead % 2, 0u);
 
-    // 2000 bytes written at 95000 wrap to the ring's start.
+    // 2000 bytes written at 95000 wrap to the ring's start; the cursor is just before them.
+    play((95000 + RING_BYTES - cursor) % RING_BYTES);
+    EXPECT_EQ(audio_sdl_get_current_position(), (95000 + ahead) % RING_BYTES);
     std::vector<int16_t> tone(1000);
     for (size_t k = 0; k < tone.size(); ++k)
         tone[k] = static_cast<int16_t>(1000 + k);
     audio_sdl_write(tone.data(), 95000, 2000);
-
-    play((95000 + RING_BYTES - cursor) % RING_BYTES);
-    EXPECT_EQ(audio_sdl_get_current_position(), (95000 + ahead) % RING_BYTES);
     EXPECT_EQ(play(2000), tone);
     EXPECT_EQ(audio_sdl_get_current_position(), (1000 + ahead) % RING_BYTES);
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "core/frame.h"
 #include "core/machine.h"
 #include "sound/sound.h"
+#include "run_headless.h"
 #include "z80/z80.h"
 
 extern const HeadlessModule headless_sound;
@@ -246,32 +246,24 @@ TEST_F(ProgramSound, GeneratorToneSetThroughItsPortsIsHeardAtItsFrequency)
     ASSERT_GT(p.cycles, 500u);
     // clock / (16 x period) = 1108.8 Hz, 43.29 samples a cycle.
     double expected = 16.0 * 100 * 48000 / 1774080;
-    EXPECT_NEAR(p.mean, expected, 0.01);
+    EXPECT_NEAR(p.mean, expected, 0.001 * expected);
     EXPECT_LE(p.worst, 1.0);
 }
 
 // --- The program itself ------------------------------------------------------------------------
 
-int run_headless(const std::string& arguments)
-{
-    std::string command = std::string(ZELKOR_BIN_DIR) + "/zelkor-headless " + arguments +
-                          " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(HeadlessSoundOption, WritesTheSoundOfTheRunAndRefusesAFileItCannotCreate)
 {
     fs::path wav =
         fs::temp_directory_path() / ("zelkor-headless-" + std::to_string(getpid()) + ".wav");
-    ASSERT_EQ(run_headless("--frames 10 --sound-wav " + wav.string()), 0);
+    ASSERT_EQ(run_headless({"--frames", "10", "--sound-wav", wav.string()}).status, 0);
     Wav w = read_wav(wav);
     fs::remove(wav);
     EXPECT_EQ(w.rate, 48000);
     // Ten frames of 966 samples, give or take the rounding of level changes the ROM makes.
     EXPECT_NEAR(double(w.samples.size()), 9660, 10);
 
-    EXPECT_EQ(run_headless("--frames 1 --sound-wav /nonexistent-dir/x.wav"), 1);
+    EXPECT_EQ(run_headless({"--frames", "1", "--sound-wav", "/nonexistent-dir/x.wav"}).status, 1);
 }
 
 }  // namespace

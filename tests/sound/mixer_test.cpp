@@ -232,6 +232,7 @@ TEST_F(Mixer, MeasuresTheLeadInWholeFragmentsAroundTheRing)
                    Case{48001, 24}, Case{0, 0}}) {
         SCOPED_TRACE(c.position);
         SetUp();
+        g_bRecordingVideo = 1;  // the history is then kept as measured
         device_position = c.position;
         feed(FRAGMENT_SAMPLES);
         EXPECT_EQ(lead[0], c.lead);
