@@ -4,12 +4,12 @@
 
 namespace {
 
-// The mixer counts 312 lines of 50 frames as one second: the processor's cycles-per-line value
-// times 15600 T-states make 48000 samples.
+// One second of sound is 312 lines x 50 frames of the processor's cycles-per-line value, not
+// its clock: at 1774080 Hz that is 1762800 T-states, so a frame gives 966 samples, not 960.
 constexpr int64_t LINES_PER_SECOND = 15600;
 
-// Lead thresholds in fragments: above the upper one a fragment is held back (by measuring the
-// lead one lower), at or below the lower one an extra fragment is sent.
+// Thresholds of the average lead, in fragments: above the upper one the history is lowered by
+// one; at or below the lower one an extra fragment is sent and the history raised by one.
 constexpr int32_t LEAD_TOO_LONG = 6;
 constexpr int32_t LEAD_TOO_SHORT = 3;
 
@@ -38,9 +38,9 @@ void calc_samples(int16_t* buffer, int count)
     }
 }
 
-// How many fragments to send for the one just completed: 1 normally, 2 when the device is
-// about to catch up with us, 0 (still sending the one) when we run too far ahead; the history
-// is shifted so that one correction is not repeated at once.
+// How many fragments to send for the one just completed: 2 when the device is about to catch
+// up with us, else 1 (told as 0 when we run far ahead; the completed fragment is still sent).
+// A correction shifts the whole history, so that it is not repeated at once.
 int32_t decide_fragment_count()
 {
     uint32_t p = sound_driver->get_current_position();
