@@ -20,6 +20,7 @@
 extern const HeadlessModule headless_machine;
 extern const HeadlessModule headless_video;
 extern const HeadlessModule headless_input;
+extern const HeadlessModule headless_sound;
 
 namespace {
 
@@ -28,6 +29,7 @@ const HeadlessModule* const modules[] = {
     &headless_machine,
     &headless_video,
     &headless_input,
+    &headless_sound,
 };
 
 constexpr const char* USAGE_HEAD =
