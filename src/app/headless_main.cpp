@@ -21,6 +21,7 @@ extern const HeadlessModule headless_machine;
 extern const HeadlessModule headless_video;
 extern const HeadlessModule headless_input;
 extern const HeadlessModule headless_sound;
+extern const HeadlessModule headless_tape;
 
 namespace {
 
@@ -30,6 +31,7 @@ const HeadlessModule* const modules[] = {
     &headless_video,
     &headless_input,
     &headless_sound,
+    &headless_tape,
 };
 
 constexpr const char* USAGE_HEAD =
