@@ -18,12 +18,14 @@
 #include "host/host.h"
 
 extern const HeadlessModule headless_machine;
+extern const HeadlessModule headless_disk;
 
 namespace {
 
 // The modules, in the order their steps run.
 const HeadlessModule* const modules[] = {
     &headless_machine,
+    &headless_disk,
 };
 
 constexpr const char* USAGE_HEAD =
