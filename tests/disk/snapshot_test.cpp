@@ -124,8 +124,9 @@ TEST_F(SnapshotTest, ShortFilesAndFilesWithoutTheMagicChangeNothing)
         EXPECT_EQ(z80_state.pc, 0x1234) << c.what;
         EXPECT_TRUE(Bytes(memory, memory + 0x10000) == before) << c.what;
         ASSERT_EQ(recorder.status.size(), c.says_so ? 1u : 0u) << c.what;
-        if (c.says_so)
+        if (c.says_so) {
             EXPECT_NE(recorder.status[0].find(path), std::string::npos) << recorder.status[0];
+        }
     }
     EXPECT_EQ(snapshot_load((folder / "absent.zks").c_str(), memory_get_ram()), 0);
     EXPECT_EQ(snapshot_save((folder / "no" / "such.zks").c_str(), memory_get_ram()), 0);
