@@ -22,6 +22,7 @@ extern const HeadlessModule headless_video;
 extern const HeadlessModule headless_input;
 extern const HeadlessModule headless_sound;
 extern const HeadlessModule headless_tape;
+extern const HeadlessModule headless_disk;
 
 namespace {
 
@@ -32,6 +33,7 @@ const HeadlessModule* const modules[] = {
     &headless_input,
     &headless_sound,
     &headless_tape,
+    &headless_disk,
 };
 
 constexpr const char* USAGE_HEAD =
