@@ -131,7 +131,8 @@ int main(int argc, char** argv)
             std::printf("cpm-exerciser: %s not found: skipped\n", options.path);
             return EXIT_SKIPPED;
         }
-        std::fprintf(stderr, "cpm-exerciser: cannot load %s\n", options.path);
+        std::fprintf(stderr, "cpm-exerciser: cannot load %s (unreadable, empty or over %d bytes)\n",
+                     options.path, CPM_BDOS_ENTRY - CPM_LOAD_ADDRESS);
         return 1;
     }
     cpm_start(console_put);

@@ -40,8 +40,9 @@ bool cpm_load(const char* path)
         return false;
     const size_t room = CPM_BDOS_ENTRY - CPM_LOAD_ADDRESS;
     const size_t count = std::fread(flat_memory + CPM_LOAD_ADDRESS, 1, room, file);
+    const bool too_long = std::fgetc(file) != EOF;
     std::fclose(file);
-    return count > 0;
+    return count > 0 && !too_long;
 }
 
 void cpm_start(void (*console)(uint8_t c))

@@ -12,7 +12,8 @@
 constexpr uint16_t CPM_LOAD_ADDRESS = 0x0100;
 constexpr uint16_t CPM_BDOS_ENTRY = 0xFE00;
 
-// Loads a .COM file into flat memory at 0100h; false when it cannot be read or is empty.
+// Loads a .COM file into flat memory at 0100h; false when it cannot be read, is empty or does
+// not fit below the BDOS.
 bool cpm_load(const char* path);
 
 // Writes the BDOS and the warm-boot address, powers the processor on and points it at 0100h.
