@@ -266,8 +266,6 @@ void write_tone_cmd(const fs::path& path)
 
 TEST(HeadlessSoundOption, AProgramsToneIsMeasuredInTheWavFile)
 {
-    if (run_headless({"--help"}).output.find("--cmd") == std::string::npos)
-        GTEST_SKIP() << "zelkor-headless cannot load a /CMD program";
     fs::path base = fs::temp_directory_path() / ("zelkor-tone-" + std::to_string(getpid()));
     fs::path cmd = base.string() + ".cmd";
     fs::path wav = base.string() + ".wav";
