@@ -373,7 +373,7 @@ extern const HeadlessModule headless_input = {
              take_type_file},
             {"printer", 0, nullptr,
              "enable the printer: output appended to printer.txt in\n"
-             "$XDG_DATA_HOME/Zelkor (or ~/.local/share/Zelkor)",
+             "$XDG_DATA_HOME/Emulators/Zelkor (or ~/.local/share/Emulators/Zelkor)",
              take_printer},
             {"printer-folder", 0, "DIR", "enable the printer, with printer.txt in DIR",
              take_printer_folder},
