@@ -39,7 +39,8 @@ void calc_samples(int16_t* buffer, int count)
 }
 
 // How many fragments to send for the one just completed: 2 when the device is about to catch
-// up with us, else 1 (told as 0 when we run far ahead; the completed fragment is still sent).
+// up with us, 0 when we run far ahead of it, else 1. The mixer's second is slightly shorter than
+// the device's, so without the 0 a writer called many times a frame would slowly lap the ring.
 // A correction shifts the whole history, so that it is not repeated at once.
 int32_t decide_fragment_count()
 {
@@ -86,9 +87,11 @@ void sound_fill_buffer(uint32_t count)
         return;
     }
 
-    next_fragment_count = paused ? 0 : decide_fragment_count();
+    // While paused the device does not play: the fragment goes out without a measurement.
+    next_fragment_count = paused ? 1 : decide_fragment_count();
     calc_samples(sound_buffer + pos, static_cast<int>(FRAGMENT_SAMPLES - pos));
-    send_fragment();
+    if (next_fragment_count > 0)
+        send_fragment();  // a count of 0 drops the fragment: its place in the ring stays free
     // Of a call that spans more than one fragment, only the completing samples and the last
     // `rest` are produced: the time between them is skipped.
     uint32_t rest = (pos + count) % FRAGMENT_SAMPLES;

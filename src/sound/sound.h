@@ -5,7 +5,8 @@
 // level, a YM2149 register) and once at the end of every frame, the caller passes the running
 // T-state counter; the mixer asks each source for the samples of the time elapsed since the last
 // call. The driver plays a one-second ring on its own clock; the mixer keeps its write position a
-// few fragments ahead of the device and sends one extra fragment when the lead runs short.
+// few fragments ahead of the device: it sends one extra fragment when the lead runs short and
+// drops one when the lead grows too long.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +90,7 @@ extern int32_t paused;               // 1: fragments are sent without measuring 
 constexpr int LEAD_HISTORY = 14;
 extern int32_t lead[LEAD_HISTORY];   // the last measured leads, in whole fragments
 extern int32_t leadPosition;         // slot that the next measurement overwrites
-extern int32_t next_fragment_count;  // the last lead decision: 0, 1 or 2
+extern int32_t next_fragment_count;  // fragments sent for the last completed one: 0, 1 or 2
 extern SoundDriver* sound_driver;    // the active driver; initially &null_driver
 
 // Set by the main program while an AVI recording runs: every completed fragment is then sent

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "sound/sound.h"
@@ -242,21 +244,23 @@ TEST_F(Mixer, MeasuresTheLeadInWholeFragmentsAroundTheRing)
 
 TEST_F(Mixer, HoldsBackWhenTheLeadIsLongAndAddsAFragmentWhenShort)
 {
-    // Fourteen leads of 7 average 7: all entries drop to 6 and the one fragment is sent.
+    // Fourteen leads of 7 average 7: all entries drop to 6 and the completed fragment is dropped,
+    // leaving its place in the ring free; the rest starts the next fragment.
     set_lead_history(7);
     device_position = position_for_lead(7);
     feed(FRAGMENT_SAMPLES + 10);
     EXPECT_EQ(next_fragment_count, 0);
-    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(sb_pos, 0u);
     EXPECT_EQ(sound_update_pos, 10u);
     for (int32_t l : lead)
         EXPECT_EQ(l, 6);
 
     // The history now averages 6: one more measurement of 7 keeps it (85 / 14 = 6), one fragment.
-    sb_pos = 0;
     feed(FRAGMENT_SAMPLES);
     EXPECT_EQ(next_fragment_count, 1);
-    EXPECT_EQ(writes.size(), 2u);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].offset, 0u);
     EXPECT_EQ(lead[1], 7);
 
     // Fourteen leads of 2: all entries rise to 3, two fragments go back to back, and the samples
@@ -306,6 +310,51 @@ TEST_F(Mixer, SendsOneFragmentWhenTheLeadCannotOrMustNotBeFollowed)
         EXPECT_EQ(lead[1], 2);
         EXPECT_EQ(leadPosition, c.lead_position_after);
     }
+}
+
+// A device that plays exactly 48000 samples per second of the processor's clock (1774080 Hz),
+// while the mixer's second is 1762800 T-states: the mixer produces about 300 samples a second
+// too many. It counts what it was given and what it played, so the test sees the true lead.
+constexpr uint64_t PROCESSOR_CLOCK = 1774080;
+constexpr uint32_t DEVICE_BUFFER_BYTES = 2048;
+uint64_t device_now;
+uint64_t bytes_written;
+
+uint64_t bytes_played() { return device_now * SOUND_SAMPLE_RATE / PROCESSOR_CLOCK * 2; }
+void clocked_write(const int16_t*, uint32_t, uint32_t bytes) { bytes_written += bytes; }
+uint32_t clocked_position()
+{
+    return static_cast<uint32_t>((bytes_played() + DEVICE_BUFFER_BYTES) % RING_BYTES);
+}
+
+SoundDriver clocked_device = {"clocked",  rec_init,  rec_close,  clocked_write,
+                              rec_reset,  rec_pause, rec_resume, clocked_position};
+
+TEST_F(Mixer, LeadStaysBoundedWhenUpdatedManyTimesAFrame)
+{
+    // A program that changes its sound every 997 T-states (about 27 samples) never lets one call
+    // span a whole fragment, so only the lead control can hold the surplus back. Over five
+    // minutes the writer must stay a few fragments ahead: never behind the device (an underrun)
+    // and never so far ahead that it laps the one-second ring.
+    sound_register_driver(&clocked_device);
+    device_now = 0;
+    bytes_written = 0;
+    constexpr uint64_t STEP = 997;
+    int64_t least = INT64_MAX, most = INT64_MIN;
+    for (now = STEP; now < 300 * PROCESSOR_CLOCK; now += STEP) {
+        device_now = now;
+        sound_update(now);
+        if (now > 2 * PROCESSOR_CLOCK) {  // after the start, when the lead is built up
+            int64_t lead_bytes = static_cast<int64_t>(bytes_written - bytes_played());
+            least = std::min(least, lead_bytes);
+            most = std::max(most, lead_bytes);
+        }
+        if (requests.size() > 10000)
+            requests.clear();
+    }
+    EXPECT_GT(least, 0);
+    EXPECT_LE(most, 10 * int64_t{FRAGMENT_BYTES});
+    sound_register_driver(&recorder);
 }
 
 TEST_F(Mixer, AddsSourcesWithSixteenBitWrapAround)
