@@ -329,6 +329,8 @@ int Video_OpenOutput(const char* path, const int16_t* sound)
 
 int Video_ConvertBitmap(const AviCanvas& canvas, const uint8_t* pixels)
 {
+    if (bitmap.image.empty())
+        return 0;  // closed: the frame bitmap is gone
     if (canvas.width != bitmap.width || canvas.height != bitmap.height || canvas.bits != bitmap.bits)
         return rec.file != nullptr;  // the canvas changed: its frames do not fit the recording
     const size_t row_bytes = static_cast<size_t>(bitmap.row_bytes());
@@ -370,7 +372,7 @@ void Video_CloseOutput()
     uint32_t frames = rec.frames;
     if (rec.file)
         close_file();
-    bitmap.image.clear();
+    bitmap.image = {};
     rec.sound = nullptr;
     StatusBarText("Video stream closed. %u frames written.", frames);
 }

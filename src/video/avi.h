@@ -36,7 +36,8 @@ int Video_OpenOutput(const char* path, const int16_t* sound);
 // of another size or depth than at the start is not recorded. Returns 1 while the recording goes
 // on, 0 when no file is open or the size limit ended it.
 int Video_ConvertBitmap(const AviCanvas& canvas, const uint8_t* pixels);
-// Finishes the file: indexes, the information chunk, the final sizes.
+// Finishes the file (indexes, the information chunk, the final sizes) and frees the frame
+// bitmap: frames handed over afterwards are ignored until Video_CreateBitmap.
 void Video_CloseOutput();
 void Video_DestroyBitmap();
 

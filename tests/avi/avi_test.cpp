@@ -251,7 +251,7 @@ TEST(Avi, CancelledCodecDialogAndUnwritableFileOpenNothing)
     host_install(nullptr);
 }
 
-TEST(Avi, FramesOfAnotherSizeAreNotRecorded)
+TEST(Avi, FramesOfAnotherSizeOrAfterClosingAreNotRecorded)
 {
     RecordingHost recorder;
     host_install(&recorder);
@@ -266,6 +266,8 @@ TEST(Avi, FramesOfAnotherSizeAreNotRecorded)
     EXPECT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 1);
     EXPECT_EQ(Video_FramesWritten(), 1u);
     Video_CloseOutput();
+    // Closing freed the frame bitmap: a frame handed over afterwards is not copied anywhere.
+    EXPECT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 0);
     Video_DestroyBitmap();
     host_install(nullptr);
     std::filesystem::remove(path);
