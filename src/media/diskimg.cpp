@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/host.h"
+#include "host/little_endian.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ constexpr SizedLayout sized_layouts[] = {
 // Sizes at which the file starts with an 80-byte geometry header.
 constexpr uint32_t header_sizes[] = {194560, 194640};
 
-uint32_t le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 // The JV3 table entry of a sector: the first whose track and sector bytes match; -1 when none.
 long jv3_entry(const DiskImage& image, uint32_t track, uint32_t sector)
 {
@@ -71,8 +66,8 @@ bool recognise_jv3(DiskImage& image)
 
 bool recognise_header(DiskImage& image, const uint8_t* header)
 {
-    uint32_t tracks = le32(header), sides = le32(header + 4);
-    uint32_t sectors = le32(header + 8), bytes = le32(header + 12);
+    uint32_t tracks = read_le32(header), sides = read_le32(header + 4);
+    uint32_t sectors = read_le32(header + 8), bytes = read_le32(header + 12);
     bool served = (sides == 1 || sides == 2) && tracks <= 82 && sectors > 0 &&
                   (bytes == 128 || bytes == 256 || bytes == 512);
     if (!served) {

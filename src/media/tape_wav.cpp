@@ -7,16 +7,14 @@
 
 #include "bus/ports.h"
 #include "host/host.h"
+#include "host/little_endian.h"
+#include "media/wav_header.h"
 #include "sound/beeper.h"
 #include "sound/sound.h"
 #include "z80/z80.h"
 
 namespace {
 
-// The 44-byte header of a recording: RIFF, WAVE, a 16-byte "fmt " chunk, then "data".
-constexpr uint32_t RECORDING_HEADER_SIZE = 44;
-constexpr uint32_t RIFF_SIZE_OFFSET = 4;
-constexpr uint32_t DATA_SIZE_OFFSET = 40;
 constexpr uint32_t MAX_RECORDING_RATE = 1'000'000;
 // Sample values of the four output levels: 01 and 11 are the rest level in the middle.
 constexpr uint8_t LEVEL_SAMPLE[4] = {0x46, 0x80, 0xBA, 0x80};
@@ -50,25 +48,6 @@ int tape_read_in;               // the cassette input bit last delivered
 uint64_t prev_clock;            // recording: when the output level last changed
 int prev_tape_read_in;          // the input bit last shown with the tape counter
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-uint32_t le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void put_le16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put_le32(uint8_t* p, uint32_t v)
-{
-    put_le16(p, v);
-    put_le16(p + 2, v >> 16);
-}
-
 long file_size(std::FILE* f)
 {
     if (std::fseek(f, 0, SEEK_END) != 0)
@@ -91,18 +70,18 @@ bool parse_wav(std::FILE* f, WavFormat& fmt)
         uint8_t head[8];
         if (std::fseek(f, pos, SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8)
             return false;
-        uint32_t chunk_size = le32(head + 4);
+        uint32_t chunk_size = read_le32(head + 4);
         long body = pos + 8;
         if (std::memcmp(head, "fmt ", 4) == 0) {
             uint8_t b[16];
             if (chunk_size < 16 || std::fread(b, 1, 16, f) != 16)
                 return false;
-            fmt.channels = le16(b + 2);
-            fmt.rate = le32(b + 4);
-            fmt.block_align = le16(b + 12);
-            fmt.bits = le16(b + 14);
+            fmt.channels = read_le16(b + 2);
+            fmt.rate = read_le32(b + 4);
+            fmt.block_align = read_le16(b + 12);
+            fmt.bits = read_le16(b + 14);
             const uint16_t pcm = 1;
-            if (le16(b) != pcm || fmt.channels == 0 || fmt.rate == 0 ||
+            if (read_le16(b) != pcm || fmt.channels == 0 || fmt.rate == 0 ||
                 (fmt.bits != 8 && fmt.bits != 16) ||
                 fmt.block_align != fmt.channels * (fmt.bits / 8))
                 return false;
@@ -132,7 +111,7 @@ bool read_frame_bit(uint32_t frame, int& bit)
     if (std::fseek(wav, offset, SEEK_SET) != 0 || std::fread(sample, 1, size, wav) != size)
         return false;
     if (format.bits == 16)
-        bit = static_cast<int16_t>(le16(sample)) <= 0;
+        bit = static_cast<int16_t>(read_le16(sample)) <= 0;
     else
         bit = sample[0] <= 128;
     return true;
@@ -160,19 +139,11 @@ int play_frames(uint32_t n)
     return bit;
 }
 
-void write_recording_header(uint32_t rate)
+// Recordings are 8-bit mono; the sizes are right once the recording is closed.
+void write_recording_header(uint32_t data_bytes)
 {
-    uint8_t h[RECORDING_HEADER_SIZE] = {};
-    std::memcpy(h, "RIFF", 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put_le32(h + 16, 16);
-    put_le16(h + 20, 1);  // PCM
-    put_le16(h + 22, 1);  // mono
-    put_le32(h + 24, rate);
-    put_le32(h + 28, rate);  // bytes a second: one byte a sample
-    put_le16(h + 32, 1);     // block alignment
-    put_le16(h + 34, 8);     // bits a sample
-    std::memcpy(h + 36, "data", 4);
+    uint8_t h[WAV_HEADER_BYTES];
+    wav_make_header(h, format.rate, 8, data_bytes);
     std::fwrite(h, 1, sizeof h, wav);
 }
 
@@ -189,24 +160,19 @@ void append_samples(uint8_t value, uint64_t count)
 }
 
 // Ends a recording: the closing silence, a pad byte when the data has an odd length (RIFF chunks
-// are word-aligned), the two sizes, and the file cut where the recording ends (it may have been
-// rewound and recorded over with something shorter).
+// are word-aligned), the header with the sizes, and the file cut where the recording ends (it
+// may have been rewound and recorded over with something shorter).
 void finish_recording()
 {
     append_samples(SILENCE, CLOSING_SILENCE);
     uint32_t data_length = tape_pos;
-    uint32_t file_length = RECORDING_HEADER_SIZE + data_length;
+    uint32_t file_length = WAV_HEADER_BYTES + data_length;
     if (data_length & 1) {
         std::fputc(0, wav);
         ++file_length;
     }
-    uint8_t size[4];
-    put_le32(size, file_length - 8);
-    std::fseek(wav, RIFF_SIZE_OFFSET, SEEK_SET);
-    std::fwrite(size, 1, 4, wav);
-    put_le32(size, data_length);
-    std::fseek(wav, DATA_SIZE_OFFSET, SEEK_SET);
-    std::fwrite(size, 1, 4, wav);
+    std::fseek(wav, 0, SEEK_SET);
+    write_recording_header(data_length);
     std::fclose(wav);
     std::error_code ignored;
     std::filesystem::resize_file(recording_path, file_length, ignored);
@@ -255,8 +221,8 @@ int tape_create_wav(const std::string& path, uint32_t rate)
     tape_remove_traps();
     mode = WavMode::recording;
     recording_path = path;
-    format = WavFormat{1, rate, 8, 1, RECORDING_HEADER_SIZE, 0};
-    write_recording_header(rate);
+    format = WavFormat{1, rate, 8, 1, WAV_HEADER_BYTES, 0};
+    write_recording_header(0);
     tape_pos = 0;
     prev_clock = z80_state.t_states;  // recording starts now, not at the last level change
     return 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/little_endian.h"
 
 namespace {
 
@@ -51,13 +52,15 @@ std::vector<uint8_t> encoded;  // the frame being written, reused
 
 void put32(uint32_t v)
 {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    uint8_t b[4];
+    write_le32(b, v);
     fwrite(b, 1, 4, rec.file);
 }
 
 void put16(uint16_t v)
 {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    uint8_t b[2];
+    write_le16(b, v);
     fwrite(b, 1, 2, rec.file);
 }
 

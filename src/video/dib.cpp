@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/host.h"
+#include "host/little_endian.h"
 #include "video/video.h"
 
 Canvas* canvas;
@@ -26,18 +27,18 @@ int palette_entries(int bits) { return bits <= 8 ? 1 << bits : 0; }
 // Bitmap rows are whole 32-bit words; 512 and 768 pixels need no padding at any depth.
 int32_t stride(int width, int bits) { return (width * bits + 31) / 32 * 4; }
 
-// Little-endian writers for the file headers.
+// Writes the file headers' numbers one after another.
 struct ByteWriter {
     uint8_t* p;
     void u16(uint32_t v)
     {
-        *p++ = static_cast<uint8_t>(v);
-        *p++ = static_cast<uint8_t>(v >> 8);
+        write_le16(p, v);
+        p += 2;
     }
     void u32(uint32_t v)
     {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
+        write_le32(p, v);
+        p += 4;
     }
 };
 

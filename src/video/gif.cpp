@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/little_endian.h"
 #include "video/dib.h"
 
 namespace {
@@ -183,12 +184,6 @@ void encode(CodeWriter& w, const uint8_t* pixels, size_t count)
     flush_codes(w);
 }
 
-void put_u16(uint8_t* p, int v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 int gif_save(const char* path, int width, int height, const uint8_t* pixels,
@@ -203,8 +198,8 @@ int gif_save(const char* path, int width, int height, const uint8_t* pixels,
     // Signature, logical screen (global table of 256 colours, 8 bits of colour resolution),
     // the colour table, the image descriptor (no local table, not interlaced), the code size.
     uint8_t head[6 + 7 + 768 + 10 + 1] = {'G', 'I', 'F', '8', '7', 'a'};
-    put_u16(head + 6, width);
-    put_u16(head + 8, height);
+    write_le16(head + 6, width);
+    write_le16(head + 8, height);
     head[10] = 0xF7;
     for (int i = 0; i < 256; ++i) {
         uint8_t* rgb = head + 13 + 3 * i;
@@ -218,8 +213,8 @@ int gif_save(const char* path, int width, int height, const uint8_t* pixels,
     }
     uint8_t* descriptor = head + 13 + 768;
     descriptor[0] = 0x2C;
-    put_u16(descriptor + 5, width);
-    put_u16(descriptor + 7, height);
+    write_le16(descriptor + 5, width);
+    write_le16(descriptor + 7, height);
     descriptor[10] = MIN_CODE_SIZE;
 
     CodeWriter w{f, true, FIRST_CODE_SIZE, 0, 0, {}, 0};
