@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/headless.h"
+#include "media/wav_header.h"
 #include "sound/sound.h"
 
 namespace {
 
-constexpr uint32_t WAV_HEADER_BYTES = 44;
 // The RIFF size fields are 32-bit: past this the samples are dropped, and the run says so.
 constexpr uint32_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFu - WAV_HEADER_BYTES;
 
@@ -25,28 +25,11 @@ uint32_t data_bytes;
 bool write_failed;
 bool truncated;
 
-void put_le(uint8_t* at, uint32_t value, int bytes)
-{
-    for (int k = 0; k < bytes; ++k)
-        at[k] = static_cast<uint8_t>(value >> (8 * k));
-}
-
-// The canonical 44-byte header of PCM data: one channel, 16 bits, 48000 samples a second.
+// The mixer's format: one channel, 16 bits, 48000 samples a second.
 bool write_header()
 {
     uint8_t h[WAV_HEADER_BYTES];
-    std::memcpy(h, "RIFF", 4);
-    put_le(h + 4, data_bytes + WAV_HEADER_BYTES - 8, 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put_le(h + 16, 16, 4);                     // format chunk size
-    put_le(h + 20, 1, 2);                      // PCM
-    put_le(h + 22, 1, 2);                      // channels
-    put_le(h + 24, SOUND_SAMPLE_RATE, 4);
-    put_le(h + 28, SOUND_SAMPLE_RATE * 2, 4);  // bytes a second
-    put_le(h + 32, 2, 2);                      // bytes a sample frame
-    put_le(h + 34, 16, 2);                     // bits a sample
-    std::memcpy(h + 36, "data", 4);
-    put_le(h + 40, data_bytes, 4);
+    wav_make_header(h, SOUND_SAMPLE_RATE, 16, data_bytes);
     return fseek(wav_file, 0, SEEK_SET) == 0 && fwrite(h, 1, sizeof h, wav_file) == sizeof h &&
            fseek(wav_file, 0, SEEK_END) == 0;
 }
