@@ -30,6 +30,20 @@ struct HeadlessModule {
     int (*finish)() = nullptr;
 };
 
+// Parsers of options that only keep what they are given: the value in a text, or true in a flag.
+template <std::string* Text>
+std::string headless_keep_text(const char* value)
+{
+    *Text = value;
+    return "";
+}
+template <bool* Flag>
+std::string headless_set_flag(const char*)
+{
+    *Flag = true;
+    return "";
+}
+
 // Fails the run from an option's parser: a clear message and exit status 2.
 std::string headless_bad_value(const char* option, const char* value, const char* expected);
 

@@ -25,24 +25,6 @@ std::string take_disk(int drive, const char* path)
     return "";
 }
 
-std::string take_write_disks(const char*)
-{
-    write_disks = true;
-    return "";
-}
-
-std::string take_load_snapshot(const char* path)
-{
-    snapshot_to_load = path;
-    return "";
-}
-
-std::string take_save_snapshot(const char* path)
-{
-    snapshot_to_save = path;
-    return "";
-}
-
 std::string start()
 {
     for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
@@ -93,11 +75,11 @@ extern const HeadlessModule headless_disk = {
             {"write-disks", 0, nullptr,
              "at the end, write disks whose contents changed back to their files;\n"
              "without it, changes to disks are discarded: the files stay as they were",
-             take_write_disks},
+             headless_set_flag<&write_disks>},
             {"load-snapshot", 0, "FILE", "restore the snapshot FILE (.zks) before the first frame",
-             take_load_snapshot},
+             headless_keep_text<&snapshot_to_load>},
             {"save-snapshot", 0, "FILE", "save a snapshot of the machine to FILE after the last frame",
-             take_save_snapshot},
+             headless_keep_text<&snapshot_to_save>},
         },
     .start = start,
     .finish = finish,

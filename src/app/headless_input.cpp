@@ -158,12 +158,6 @@ std::string take_key(const char* value)
     return "";
 }
 
-std::string take_symbolic(const char*)
-{
-    symbolic = true;
-    return "";
-}
-
 void press(const NamedKey& k)
 {
     if (hold_count[static_cast<int>(k.key)]++ == 0) {
@@ -284,18 +278,6 @@ std::string type_file;
 bool printer = false;
 std::string printer_folder;
 
-std::string take_type_file(const char* value)
-{
-    type_file = value;
-    return "";
-}
-
-std::string take_printer(const char*)
-{
-    printer = true;
-    return "";
-}
-
 std::string take_printer_folder(const char* value)
 {
     printer = true;
@@ -358,7 +340,7 @@ extern const HeadlessModule headless_input = {
             {"symbolic", 0, nullptr,
              "map host keys to the machine's keys by the character they\n"
              "produce (default: by their place on the keyboard)",
-             take_symbolic},
+             headless_set_flag<&symbolic>},
             {"joystick", 'j', "HOLD",
              "hold the joystick as HOLD, POSITION[@FRAMES], during FRAMES\n"
              "or the whole run (repeatable). POSITION joins by '+': up,\n"
@@ -370,11 +352,11 @@ extern const HeadlessModule headless_input = {
             {"type-file", 0, "FILE",
              "type the text file FILE into the machine (its lines may\n"
              "end in LF, CR LF or CR); replaces --type",
-             take_type_file},
+             headless_keep_text<&type_file>},
             {"printer", 0, nullptr,
              "enable the printer: output appended to printer.txt in\n"
              "$XDG_DATA_HOME/Emulators/Zelkor (or ~/.local/share/Emulators/Zelkor)",
-             take_printer},
+             headless_set_flag<&printer>},
             {"printer-folder", 0, "DIR", "enable the printer, with printer.txt in DIR",
              take_printer_folder},
         },

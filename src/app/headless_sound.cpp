@@ -56,12 +56,6 @@ uint32_t wav_position() { return SOUND_POSITION_UNKNOWN; }
 SoundDriver wav_driver = {"WAV file", wav_open,    wav_nothing, wav_write,
                           wav_nothing, wav_nothing, wav_nothing, wav_position};
 
-std::string take_sound_wav(const char* value)
-{
-    wav_path = value;
-    return "";
-}
-
 std::string start()
 {
     if (wav_path.empty())
@@ -104,7 +98,8 @@ extern const HeadlessModule headless_sound = {
     .options =
         {
             {"sound-wav", 0, "PATH",
-             "write the sound to the WAV file PATH (16-bit mono, 48000 Hz)", take_sound_wav},
+             "write the sound to the WAV file PATH (16-bit mono, 48000 Hz)",
+             headless_keep_text<&wav_path>},
         },
     .start = start,
     .finish = finish,

@@ -56,30 +56,6 @@ bool readable_file(const std::string& path)
     return f != nullptr;
 }
 
-std::string take_tape(const char* value)
-{
-    tape_in = value;
-    return "";
-}
-
-std::string take_tape_out(const char* value)
-{
-    tape_out = value;
-    return "";
-}
-
-std::string take_record_wav(const char* value)
-{
-    record_wav = value;
-    return "";
-}
-
-std::string take_cmd(const char* value)
-{
-    cmd_file = value;
-    return "";
-}
-
 // The answer of the save dialog: the name given with --tape-out.
 int answer_save_dialog(std::string& path)
 {
@@ -170,17 +146,18 @@ extern const HeadlessModule headless_tape = {
             {"tape", 0, "FILE",
              "attach a tape to read: a CAS image, or a WAV recording (by the\n"
              "extension .cas or .wav, else by its content), played from the start",
-             take_tape},
+             headless_keep_text<&tape_in>},
             {"tape-out", 0, "FILE",
              "when the ROM saves a tape, write the CAS image to FILE\n"
              "(the answer to the save dialog; without it, nothing is saved)",
-             take_tape_out},
+             headless_keep_text<&tape_out>},
             {"record-wav", 0, "FILE",
-             "record the cassette output into FILE (WAV, 44100 Hz, 8 bits)", take_record_wav},
+             "record the cassette output into FILE (WAV, 44100 Hz, 8 bits)",
+             headless_keep_text<&record_wav>},
             {"cmd", 0, "FILE",
              "load the /CMD program FILE once the ROM has started (after one\n"
              "emulated second) and jump to its entry address",
-             take_cmd},
+             headless_keep_text<&cmd_file>},
         },
     .start = start,
     .before_frame = before_frame,

@@ -38,36 +38,6 @@ std::string take_charset(const char* value)
     return "";
 }
 
-std::string take_giant(const char*)
-{
-    giant = true;
-    return "";
-}
-
-std::string take_one_bit(const char*)
-{
-    one_bit = true;
-    return "";
-}
-
-std::string take_no_double_scan(const char*)
-{
-    no_double_scan = true;
-    return "";
-}
-
-std::string take_blur(const char*)
-{
-    blur = true;
-    return "";
-}
-
-std::string take_hires(const char*)
-{
-    hires = true;
-    return "";
-}
-
 // As the desktop: the text after the last '.' chooses GIF, anything else is BMP.
 bool names_gif(const std::string& path)
 {
@@ -124,11 +94,15 @@ extern const HeadlessModule headless_video = {
              "character set N instead of the configuration's: 0 TRS-80,\n"
              "1 Video Genie, 2 Hungarian v1, 3 Hungarian v2 (lower case)",
              take_charset},
-            {"giant", 0, nullptr, "giant screen: a 768 x 576 picture instead of 512 x 384", take_giant},
-            {"1bit", 0, nullptr, "1-bit display (black and white; saved as BMP only)", take_one_bit},
-            {"no-double-scan", 0, nullptr, "dark lines between the scan lines", take_no_double_scan},
-            {"blur", 0, nullptr, "composite blur", take_blur},
-            {"hires", 0, nullptr, "fit the Lowe LE18 high-resolution board", take_hires},
+            {"giant", 0, nullptr, "giant screen: a 768 x 576 picture instead of 512 x 384",
+             headless_set_flag<&giant>},
+            {"1bit", 0, nullptr, "1-bit display (black and white; saved as BMP only)",
+             headless_set_flag<&one_bit>},
+            {"no-double-scan", 0, nullptr, "dark lines between the scan lines",
+             headless_set_flag<&no_double_scan>},
+            {"blur", 0, nullptr, "composite blur", headless_set_flag<&blur>},
+            {"hires", 0, nullptr, "fit the Lowe LE18 high-resolution board",
+             headless_set_flag<&hires>},
         },
     .start = start,
     .finish = finish,
