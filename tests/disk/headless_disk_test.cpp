@@ -9,14 +9,6 @@ namespace {
 
 using HeadlessDiskTest = ScratchTest;
 
-bool screen_contains(const HeadlessRun& run, const std::string& text)
-{
-    for (const std::string& line : run.screen)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST_F(HeadlessDiskTest, ASnapshotResumesWhereItWasTaken)
 {
     std::string first = (folder / "first.zks").string();

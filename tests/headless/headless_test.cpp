@@ -5,14 +5,6 @@
 
 namespace {
 
-bool screen_contains(const HeadlessRun& run, const std::string& text)
-{
-    for (const std::string& line : run.screen)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(Headless, BootsToTheSignOnScreen)
 {
     HeadlessRun run = run_headless({"--frames", "100"});

@@ -51,3 +51,12 @@ inline HeadlessRun run_headless(const std::vector<std::string>& args)
         run.screen.assign(lines.end() - 16, lines.end());
     return run;
 }
+
+// Whether one line of the printed screen holds `text`.
+inline bool screen_contains(const HeadlessRun& run, const std::string& text)
+{
+    for (const std::string& line : run.screen)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
