@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "test_bytes.h"
 #include "video/avi.h"
 
 namespace {
@@ -47,12 +47,6 @@ struct Canvas {
                 pixels[y * 512 + x] = ((x / 6 + y / 12 + frame) % 7 == 0 && (x + y) % 3) ? 255 : 0;
     }
 };
-
-std::vector<uint8_t> read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 

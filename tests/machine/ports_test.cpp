@@ -122,6 +122,7 @@ TEST_F(PortsTest, TypingTrapReplacesTheKeyboardEntry)
 #include "media/diskimg.h"
 #include "media/tape_wav.h"
 #include "media/wd1771.h"
+#include "test_bytes.h"
 #include "z80/z80.h"
 
 namespace {
@@ -129,8 +130,7 @@ namespace {
 // The distinct sample values of a WAV file's data.
 std::set<uint8_t> wav_levels(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+    Bytes b = read_file(path);
     for (size_t at = 12; at + 8 <= b.size();) {
         uint32_t size = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | uint32_t(b[at + 7]) << 24;
         if (std::memcmp(&b[at], "data", 4) == 0)

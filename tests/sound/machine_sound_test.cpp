@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "core/machine.h"
 #include "sound/sound.h"
 #include "run_headless.h"
+#include "test_bytes.h"
 #include "z80/z80.h"
 
 extern const HeadlessModule headless_sound;
@@ -126,8 +125,7 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes)
 
 Wav read_wav(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes b = read_file(path);
     Wav w;
     EXPECT_GE(b.size(), 44u);
     if (b.size() < 44)
@@ -260,8 +258,7 @@ void write_tone_cmd(const fs::path& path)
     std::vector<uint8_t> file = {0x01, static_cast<uint8_t>(code.size() + 2), 0x00, 0x50};
     file.insert(file.end(), code.begin(), code.end());
     file.insert(file.end(), {0x02, 0x02, 0x00, 0x50});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    write_file(path, file);
 }
 
 TEST(HeadlessSoundOption, AProgramsToneIsMeasuredInTheWavFile)

@@ -7,26 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "run_headless.h"
+#include "test_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 constexpr uint16_t ORIGIN = 0x5200;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Z80 instructions used by the programs.
 Bytes ld_sp(uint16_t nn) { return {0x31, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
@@ -97,18 +86,8 @@ protected:
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
-    void write(const std::string& name, const Bytes& bytes) const
-    {
-        std::ofstream out(path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
-    Bytes read(const std::string& name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void write(const std::string& name, const Bytes& bytes) const { write_file(path(name), bytes); }
+    Bytes read(const std::string& name) const { return read_file(path(name)); }
 
     std::filesystem::path dir;
 };
@@ -120,7 +99,7 @@ TEST_F(HeadlessTapeTest, CmdProgramWritesItsTextOnTheScreen)
     Bytes code = ld_hl(text_at) + ld_de(0x3C00 + 5 * 64) +
                  ld_bc(static_cast<uint16_t>(message.size())) + LDIR + HANG + Bytes{0x00};
     ASSERT_EQ(code.size(), 14u);
-    write("hello.cmd", cmd_file(code + text(message)));
+    write("hello.cmd", cmd_file(code + text_bytes(message)));
 
     HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("hello.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
@@ -150,7 +129,7 @@ TEST_F(HeadlessTapeTest, RomSaveGoesToTheTapeOutFile)
 
 TEST_F(HeadlessTapeTest, RomReadsACasImage)
 {
-    write("t.cas", Bytes(256, 0x00) + Bytes{0xA5} + text("TAPE"));
+    write("t.cas", Bytes(256, 0x00) + Bytes{0xA5} + text_bytes("TAPE"));
     write("read.cmd", cmd_file(read_to_screen(4)));
     HeadlessRun r =
         run_headless({"--frames", "60", "--tape", path("t.cas"), "--cmd", path("read.cmd")});
@@ -164,8 +143,9 @@ TEST_F(HeadlessTapeTest, RomReadsACasImage)
 // With WAV files the ROM's bit-level routines run: a tape the ROM records is read back by it.
 TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
 {
-    write("write.cmd", cmd_file(ld_sp(0x7F00) + call(MOTOR_AND_LEADER) + write_bytes(text("TAPE")) +
-                                call(MOTOR_OFF) + ld_a('W') + ld_mem_a(SCREEN_ROW_8) + HANG));
+    write("write.cmd",
+          cmd_file(ld_sp(0x7F00) + call(MOTOR_AND_LEADER) + write_bytes(text_bytes("TAPE")) +
+                   call(MOTOR_OFF) + ld_a('W') + ld_mem_a(SCREEN_ROW_8) + HANG));
     HeadlessRun w = run_headless(
         {"--frames", "400", "--cmd", path("write.cmd"), "--record-wav", path("rec.wav")});
     ASSERT_EQ(w.status, 0) << w.output;

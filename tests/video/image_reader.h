@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_bytes.h"
 
 struct DecodedImage {
     bool ok = false;
@@ -21,12 +22,6 @@ struct DecodedImage {
     std::vector<uint8_t> grey;  // every pixel's colour as a grey level, rows top to bottom
     std::vector<uint8_t> raw;   // the pixel data in the reader's mode (indices for "P")
 };
-
-inline std::vector<uint8_t> read_whole_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 inline DecodedImage decode_image(const std::string& path)
 {
@@ -58,8 +53,8 @@ inline DecodedImage decode_image(const std::string& path)
     std::istringstream entries(palette_line);
     for (int v; entries >> v;)
         image.palette.push_back(v);
-    image.grey = read_whole_file(out + ".grey");
-    image.raw = read_whole_file(out + ".raw");
+    image.grey = read_file(out + ".grey");
+    image.raw = read_file(out + ".raw");
     for (const std::string& f : {out, out + ".grey", out + ".raw", script_path})
         std::remove(f.c_str());
     image.ok = true;

@@ -184,7 +184,7 @@ TEST_F(Screenshots, BmpOfTheOneBitCanvas)
     ASSERT_EQ(dib_save_to_file(c, "one.bmp"), 1);
     EXPECT_EQ(status.texts.back(), "Screenshot saved: one.bmp");
 
-    std::vector<uint8_t> b = read_whole_file("one.bmp");
+    std::vector<uint8_t> b = read_file("one.bmp");
     ASSERT_EQ(b.size(), 24638u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -219,7 +219,7 @@ TEST_F(Screenshots, BmpOfTheEightBitCanvases)
     for (int giant : {0, 1}) {
         make_rendered_canvas(giant, 8);
         ASSERT_EQ(dib_save_to_file(c, "eight.bmp"), 1);
-        std::vector<uint8_t> b = read_whole_file("eight.bmp");
+        std::vector<uint8_t> b = read_file("eight.bmp");
         const uint32_t size = 1078 + pixel_bytes();
         EXPECT_EQ(b.size(), size);
         EXPECT_EQ(u32_at(b, 2), size);
@@ -243,7 +243,7 @@ TEST_F(Screenshots, GifLayoutOfTheCanvas)
     make_rendered_canvas(0, 8);
     ASSERT_EQ(gif_write_as("screen.gif", c), 1);
     EXPECT_EQ(status.texts.back(), "Screenshot saved: screen.gif");
-    std::vector<uint8_t> b = read_whole_file("screen.gif");
+    std::vector<uint8_t> b = read_file("screen.gif");
     ASSERT_GT(b.size(), 800u);
     const std::vector<uint8_t> head(b.begin(), b.begin() + 13);
     EXPECT_EQ(head, (std::vector<uint8_t>{'G', 'I', 'F', '8', '7', 'a', 0x00, 0x02, 0x80, 0x01,
@@ -276,7 +276,7 @@ TEST_F(Screenshots, GifCodesOfATinyPicture)
     // 100000000 000000000 100000010 000000000 100000001 -> 00 01 08 04 10 10.
     const uint8_t pixels[4] = {};
     ASSERT_EQ(gif_save("tiny.gif", 4, 1, pixels, nullptr), 1);
-    std::vector<uint8_t> b = read_whole_file("tiny.gif");
+    std::vector<uint8_t> b = read_file("tiny.gif");
     const std::vector<uint8_t> data(b.begin() + 791, b.end());
     EXPECT_EQ(data, (std::vector<uint8_t>{8, 6, 0x00, 0x01, 0x08, 0x04, 0x10, 0x10, 0, ';'}));
     EXPECT_EQ(b[13 + 3 * 90], 90) << "without a palette: the grey ramp";
@@ -333,13 +333,13 @@ TEST_F(Screenshots, GifEndsRightAfterAClearOnTheLastPixel)
     for (int width : {8873, 8872}) {
         std::vector<uint8_t> black(static_cast<size_t>(width) * 41, 0);
         ASSERT_EQ(gif_save("black.gif", width, 41, black.data(), nullptr), 1);
-        std::vector<uint8_t> decoded = lzw_pixels(read_whole_file("black.gif"));
+        std::vector<uint8_t> decoded = lzw_pixels(read_file("black.gif"));
         EXPECT_EQ(decoded.size(), black.size()) << width;
         EXPECT_TRUE(decoded == black) << width;
     }
     make_rendered_canvas(0, 8);
     ASSERT_EQ(gif_write_as("screen.gif", c), 1);
-    EXPECT_TRUE(lzw_pixels(read_whole_file("screen.gif")) ==
+    EXPECT_TRUE(lzw_pixels(read_file("screen.gif")) ==
                 std::vector<uint8_t>(c->pixels, c->pixels + pixel_bytes()));
 }
 
