@@ -133,11 +133,13 @@ int bas_to_cas_open(const std::string& path)
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, source)) > 0;)
         std::fwrite(buffer, 1, n, image);
+    bool read_whole = !std::ferror(source);
     std::fclose(source);
     put(image, END_OF_FILE);
-    std::fflush(image);
+    // A temporary folder that is full leaves a cut program: that is no image to load.
+    bool written = std::fflush(image) == 0 && !std::ferror(image);
     std::fseek(image, 0, SEEK_SET);
-    return 1;
+    return read_whole && written ? 1 : 0;
 }
 
 int tape_dump_cas(const std::string& path, const char* request)

@@ -27,8 +27,9 @@ int is_tokenized_bas(const std::string& path);
 
 // Turns a tokenised BASIC file into a temporary cassette image attached to the deck: a leader of
 // 256 zero bytes, A5h, D3h D3h D3h, the first letter of the file's name (upper case), the program,
-// and 1Ah. Returns 1 when the image holds the program. When the file cannot be opened the deck is
-// left without an image.
+// and 1Ah. Returns 1 when the image holds the whole program; 0 when the file is not tokenised
+// BASIC or could not be read or copied whole. When the file cannot be opened the deck is left
+// without an image.
 int bas_to_cas_open(const std::string& path);
 
 // Writes a memory range to `path` as a SYSTEM tape image: a leader of 256 AAh bytes, A5h, 55h,

@@ -3,8 +3,12 @@
 
 #include "media/cmd.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,6 +194,26 @@ TEST_F(BasicImageTest, FilesThatCannotBeConvertedLeaveNoProgram)
     EXPECT_EQ(tape_cas_type(name_char), 0);
     tape_detach_cas();
     EXPECT_TRUE(temporary_files().empty());
+}
+
+// A temporary image that cannot be written whole (here: the file size limit) does not hold the
+// program, and the conversion says so, so that no CLOAD is typed for it.
+TEST_F(BasicImageTest, AnImageThatCannotBeWrittenWholeIsAFailure)
+{
+    write_file(path("big.bas"), Bytes{0xFF} + counting(4000, 0x80));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        rlimit limit = {1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        _exit(bas_to_cas_open(path("big.bas")));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as converted, 2: no file size limit";
 }
 
 class DumpTest : public CmdTest {
