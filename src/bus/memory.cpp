@@ -92,21 +92,6 @@ void apply_patches(uint8_t* image, size_t size, const RomPatchList& list)
             image[list.entries[k].offset] = static_cast<uint8_t>(list.entries[k].value);
 }
 
-// Copies the file named by a path setting over the start of image; false when there is none.
-bool load_custom_image(const char* setting, uint8_t* image, size_t size)
-{
-    char path[PATH_SIZE] = "";
-    GetValueStr(setting, path, sizeof path);
-    if (path[0] == '\0')
-        return false;
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    (void)fread(image, 1, size, f);
-    fclose(f);
-    return true;
-}
-
 void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
 
 }  // namespace
@@ -178,7 +163,7 @@ void memory_set_basic_rom(int set)
         apply_patches(active_rom, sizeof active_rom, trs80_rom_diff);
         break;
     case 3:
-        load_custom_image("BasicROMPath", active_rom, sizeof active_rom);
+        memory_load_rom_setting("BasicROMPath", active_rom, sizeof active_rom);
         break;
     default:
         break;
@@ -205,7 +190,7 @@ void memory_set_eprom(int variant)
         std::memset(current_eprom, 0, sizeof current_eprom);
         break;
     case 4:
-        load_custom_image("ExpansionROMPath", current_eprom, sizeof current_eprom);
+        memory_load_rom_setting("ExpansionROMPath", current_eprom, sizeof current_eprom);
         break;
     default:
         break;
@@ -234,6 +219,14 @@ int memory_load_rom(uint8_t* buffer, int first, int last, const char* path)
     }
     fclose(f);
     return 0;
+}
+
+void memory_load_rom_setting(const char* setting, uint8_t* buffer, size_t size)
+{
+    char path[PATH_SIZE] = "";
+    GetValueStr(setting, path, sizeof path);
+    if (path[0] != '\0')
+        memory_load_rom(buffer, 0, static_cast<int>(size) - 1, path);
 }
 
 uint8_t* rom_pointer() { return memory; }

@@ -36,6 +36,10 @@ void memory_reset();
 
 // Copies a file into buffer[first..last] (stopping at its end); returns 0 in every case.
 int memory_load_rom(uint8_t* buffer, int first, int last, const char* path);
+// Copies the file named by the path setting `setting` (BasicROMPath, ExpansionROMPath,
+// CharROMPath) over the start of buffer[0..size-1]. An empty setting, a missing file or a short
+// one leaves the rest of the buffer as it was.
+void memory_load_rom_setting(const char* setting, uint8_t* buffer, size_t size);
 
 uint8_t* rom_pointer();               // address 0000h of memory
 uint8_t* memory_get_video_ram_ptr();  // address 3C00h

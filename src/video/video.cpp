@@ -7,7 +7,6 @@
 #include "bus/memory.h"
 #include "bus/ports.h"
 #include "charsets.h"
-#include "core/settings.h"
 #include "video/dib.h"
 #include "video/hires.h"
 
@@ -28,7 +27,6 @@ constexpr int GLYPH_BYTES = 16;
 constexpr int NORMAL_WIDTH = 512;
 constexpr int GIANT_WIDTH = 768;
 constexpr int ONE_BIT_ROW_BYTES = 64;
-constexpr size_t PATH_SIZE = 260;
 
 // The 1-bit canvas shows a half block as 4 pixels: none, left, right, both.
 constexpr uint8_t one_bit_blocks[4] = {0x00, 0xF0, 0x0F, 0xFF};
@@ -73,14 +71,10 @@ void load_video_genie_set()
         load_glyph_moved_up(g, charset_trs.data() + g * GLYPH_BYTES);
 }
 
+// The table is blank when this starts: a short or missing file leaves the rest of it blank.
 void load_custom_set()
 {
-    char path[PATH_SIZE] = "";
-    GetValueStr("CharROMPath", path, sizeof path);
-    if (path[0] == '\0')
-        return;
-    // A short or missing file leaves the rest of the table blank.
-    memory_load_rom(current_charset, 0, sizeof current_charset - 1, path);
+    memory_load_rom_setting("CharROMPath", current_charset, sizeof current_charset);
     for (uint8_t& byte : current_charset)
         byte >>= 3;
 }
