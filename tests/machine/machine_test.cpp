@@ -129,14 +129,14 @@ TEST_F(MachineConfigTest, ResetButtonIsAnNmiThatKeepsRamAndEndsTyping)
 TEST_F(MachineConfigTest, TypingTrapHandsTheRomOneCharacterPerKeyboardCall)
 {
     // CALL 002Bh, LD (HL),A, INC HL, JR back: a keyboard poll loop in RAM.
-    const uint8_t program[] = {0xCD, 0x2B, 0x00, 0x77, 0x23, 0x18, 0xFA};
+    const uint8_t program[] = {0xCD, 0x2B, 0x00, 0x77, 0x23, 0x18, 0xF9};
     std::memcpy(memory + 0x5000, program, sizeof program);
     z80_state.pc = 0x5000;
     z80_state.sp = 0x6000;
     z80_state.hl.w = 0x7000;
     keyboard_open_from_buffer("AB");
     memory_place_bas_trap();
-    for (int k = 0; k < 3 * 4; ++k)
+    for (int k = 0; k < 3 * 8; ++k)  // CALL, trap, NOP, NOP, RET, LD, INC, JR for each character
         z80_run(0);
     EXPECT_EQ(memory[0x7000], 'A');
     EXPECT_EQ(memory[0x7001], 'B');
