@@ -38,9 +38,9 @@ void show_empty_drive(int drive)
 // Detaches the drive's image, writing it back when it changed and the user says so.
 void detach_asking(int drive)
 {
-    DiskImage* image = wd1771_drive(drive);
+    DiskImage& image = wd1771.drives[drive];
     int save = 0;
-    if (image->data && image->dirty)
+    if (!image.data.empty() && image.dirty)
         save = host().ask_yes_no(
             "Warning",
             format_drive("Disk content in drive :%u has changed. Do you want to save your changes?",
@@ -63,7 +63,7 @@ bool start_tape(const char* path)
     if (!tape_attach_cas(path))
         return false;
     uint8_t name = 0;
-    int kind = tape_cas_type(&name);
+    int kind = tape_cas_type(name);
     if (!g_bAutoStart)
         return true;
     // Wake BASIC up, let it settle, and press the reset button: it then waits for a command.
@@ -88,18 +88,10 @@ bool start_cmd(const char* path)
     if (!file)
         return false;
     uint16_t entry = 0;
-    load_cmd(file, &entry);
+    load_cmd(file, entry);
     if (g_bAutoStart)
         z80_state.pc = entry;
     std::fclose(file);
-    return true;
-}
-
-bool start_snapshot(const char* path)
-{
-    if (!snapshot_load(path, memory_get_ram()))
-        return false;
-    screen_dirty = 1;  // video RAM came back without passing the address decoder
     return true;
 }
 
@@ -107,8 +99,8 @@ bool start_snapshot(const char* path)
 bool start_basic(const char* path)
 {
     if (is_tokenized_bas(path)) {
-        std::string converted = path;  // the conversion cuts and upper-cases the name it is given
-        bas_to_cas_open(converted.data());
+        if (!bas_to_cas_open(path))
+            return false;
         memory_place_bas_trap();
         keyboard_open_from_buffer("\r\r\r\rCLOAD\r\rRUN\r");
         return true;
@@ -142,7 +134,9 @@ void autostart_file(char* path)
         if (host().ctrl_key_held())
             z80_state.pc = 0;
     } else if (ext == "zks") {
-        started = start_snapshot(path);
+        if (!snapshot_load(path, memory_get_ram()))
+            return;  // the snapshot loader has said why
+        screen_dirty = 1;  // video RAM came back without passing the address decoder
     } else if (ext == "bas" || ext == "txt") {
         started = start_basic(path);
     }
@@ -161,8 +155,8 @@ int main_disk_image_attach(int drive, const char* path)
     snprintf(menu_text, sizeof menu_text, "Drive :&%u - %s", static_cast<unsigned>(drive),
              chosen.c_str());
 
-    DiskImage* image = wd1771_drive(drive);
-    if (image->data) {
+    DiskImage& image = wd1771.drives[drive];
+    if (!image.data.empty()) {
         detach_asking(drive);
         show_empty_drive(drive);
     }
@@ -171,9 +165,8 @@ int main_disk_image_attach(int drive, const char* path)
         return 0;
     }
     wd1771_reset();
-    StatusBarPartText(2, "Disk: %u side(s), %u tracks, %u sectors, %u kb.", image->heads + 1,
-                      image->tracks, image->sectors_per_track,
-                      (image->size - image->data_offset) / 1024);
+    StatusBarPartText(2, "Disk: %u side(s), %u tracks, %u sectors, %u kb.", image.heads + 1,
+                      image.tracks, image.sectors_per_track, (image.size - image.data_offset) / 1024);
     host().set_drive_menu_text(drive, menu_text);
     return 1;
 }
@@ -184,16 +177,12 @@ void main_disk_image_detach(int drive)
     show_empty_drive(drive);
 }
 
-int get_ui_save_tape_filename(char* path, size_t size)
+int get_ui_save_tape_filename(std::string& path)
 {
     std::string chosen;
     int result = host().select_file(FILE_PURPOSE_SAVE_TAPE, chosen) && !chosen.empty();
-    if (result && chosen.size() + 1 > size) {
-        StatusBarText("File name too long: %s", chosen.c_str());
-        result = 0;
-    }
     if (result)
-        std::memcpy(path, chosen.c_str(), chosen.size() + 1);
-    reset_frame_timing();
+        path = chosen;
+    reset_frame_timing();  // the time in the dialog is not caught up
     return result;
 }

@@ -6,8 +6,8 @@
 // (typing, tape reading, the loaded program) belongs to the typing, cassette and processor code.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // 1 unless the command-line file of a run started with -a is being handled: a cassette image is
 // then only attached and a /CMD file only loaded.
@@ -30,6 +30,6 @@ int main_disk_image_attach(int drive, const char* path);
 void main_disk_image_detach(int drive);
 
 // Asks for the name of a cassette image to save (file dialog "Save CAS tape file under
-// name..."); 1 and the path in `path` (at most `size` bytes with the terminator), or 0. The frame
-// pacing is restarted afterwards.
-int get_ui_save_tape_filename(char* path, size_t size = 260);
+// name..."); 1 and the path, or 0 when cancelled. The frame pacing is restarted afterwards.
+// Start-up hands it to the cassette deck, which calls it when the ROM starts to write a tape.
+int get_ui_save_tape_filename(std::string& path);

@@ -12,12 +12,13 @@
 #include "core/scheduler.h"
 #include "host/host.h"
 #include "media/tape.h"
+#include "video/avi.h"
 
 namespace {
 
 constexpr int AUDIO_SAMPLE_RATE = 48000;
 constexpr int DRIVES = 4;
-constexpr size_t PATH_SIZE = 260;
+constexpr size_t PATH_SIZE = 4096;  // stored paths of any length a Linux path may have
 
 std::string emu_path;            // folder of the files kept for the user, with its separator
 uint32_t bit_depth = 8;          // BitDepth as read: 1 or 8
@@ -171,9 +172,10 @@ void emu_init(const CommandLine& command_line, SettingsBackend* store)
     machine_change_cfg(machine_cfg[active_machine_cfg], 1);
     scheduler_init();
     tape_init();
-    char* tape_name = tape_get_cas_name();
-    tape_name[0] = '\0';
-    GetValueStr("Tape", tape_name, PATH_SIZE);
+    tape_set_save_name_dialog(get_ui_save_tape_filename);
+    char tape_name[PATH_SIZE] = "";
+    GetValueStr("Tape", tape_name, sizeof tape_name);
+    tape_get_cas_name() = tape_name;  // remembered only: nothing is attached
 
     bool start_file = apply_options(command_line);
     if (!command_line.file.empty()) {
@@ -191,16 +193,20 @@ void emu_init(const CommandLine& command_line, SettingsBackend* store)
 
 void emu_close()
 {
+    if (g_bRecordingVideo) {
+        g_bRecordingVideo = 0;
+        Video_CloseOutput();
+    }
     write_settings();
     for (int drive = 0; drive < DRIVES; ++drive) {
-        const DiskImage* image = wd1771_drive(drive);
-        SetValueStr(disk_value_name(drive).c_str(), image->data ? image->path : "");
+        const DiskImage& image = wd1771.drives[drive];
+        SetValueStr(disk_value_name(drive).c_str(), image.data.empty() ? "" : image.path.c_str());
     }
     for (int drive = 0; drive < DRIVES; ++drive)
         main_disk_image_detach(drive);
     StatusBarText("All disks detached.");
     tape_detach_cas();
-    SetValueStr("Tape", tape_get_cas_name());
+    SetValueStr("Tape", tape_get_cas_name().c_str());
     host().destroy_canvas();
     prefs_done();
 }
