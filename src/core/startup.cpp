@@ -37,6 +37,22 @@ void write_number(const char* name, int32_t flag)
     SetValueDword(name, &value);
 }
 
+// The values in force when the store has none: what a first run starts with.
+void set_defaults()
+{
+    g_bSound = 1;
+    g_bDblScan = 1;
+    hires_lowe_fitted = 0;
+    bit_depth = 8;  // no host counts as too slow for the 8-bit canvas
+    g_Timer = 1;
+    g_CompositeBlur = 0;
+    video_cut = 0;
+    video_page = 0;
+    g_KeyMapping = 0;
+    g_GiantScreen = 0;
+    printer_enabled = 0;
+}
+
 void read_settings()
 {
     MachineConfig& custom = machine_cfg[MACHINE_CUSTOM];
@@ -152,12 +168,12 @@ bool apply_options(const CommandLine& command_line)
 
 void emu_init(const CommandLine& command_line, SettingsBackend* store)
 {
-    bit_depth = 8;  // no host counts as too slow for the 8-bit canvas
+    set_defaults();
     host().create_status_bar();
     emu_path = host().data_folder();
     prefs_init(store);
     host().open_audio(AUDIO_SAMPLE_RATE);
-    machine_init();
+    machine_init();  // also the defaults of the custom entry and of the active index
     joystick_init();
 
     read_settings();
