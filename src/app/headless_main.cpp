@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@
 
 extern const HeadlessModule headless_core;
 extern const HeadlessModule headless_machine;
+extern const HeadlessModule headless_video;
+extern const HeadlessModule headless_input;
+extern const HeadlessModule headless_sound;
+extern const HeadlessModule headless_tape;
+extern const HeadlessModule headless_disk;
 
 namespace {
 
@@ -25,6 +31,11 @@ namespace {
 const HeadlessModule* const modules[] = {
     &headless_core,  // first: its start brings the machine up as the desktop does (emu_init)
     &headless_machine,
+    &headless_video,
+    &headless_input,
+    &headless_sound,
+    &headless_tape,
+    &headless_disk,
 };
 
 constexpr const char* USAGE_HEAD =
@@ -242,9 +253,10 @@ int main(int argc, char** argv)
 
     print_screen();
     int status = 0;
-    for (const HeadlessModule* m : modules)
-        if (m->finish) {
-            int s = m->finish();
+    // In the reverse order of the starts: the module that brought the machine up closes it last.
+    for (auto it = std::rbegin(modules); it != std::rend(modules); ++it)
+        if ((*it)->finish) {
+            int s = (*it)->finish();
             if (s > status)
                 status = s;
         }

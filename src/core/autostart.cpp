@@ -9,9 +9,13 @@
 #include "bus/ports.h"
 #include "bus/typing.h"
 #include "core/machine.h"
-#include "core/pending_media.h"
 #include "core/scheduler.h"
 #include "host/host.h"
+#include "media/cmd.h"
+#include "media/diskimg.h"
+#include "media/snapshot.h"
+#include "media/tape.h"
+#include "media/wd1771.h"
 #include "z80/z80.h"
 
 int32_t g_bAutoStart = 1;
@@ -48,12 +52,16 @@ void detach_asking(int drive)
     diskimg_detach(image, save);
 }
 
-// The extension of the file name (after the last '.' of its last path component), or nullptr.
-char* extension_of(char* path)
+// The extension of the file name (after the last '.' of its last path component), lower-cased;
+// "" when there is none.
+std::string extension_of(const char* path)
 {
-    char* name = std::strrchr(path, '/');
-    char* dot = std::strrchr(name ? name : path, '.');
-    return dot ? dot + 1 : nullptr;
+    const char* name = std::strrchr(path, '/');
+    const char* dot = std::strrchr(name ? name : path, '.');
+    std::string extension = dot ? dot + 1 : "";
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 // A cassette image: attached, and with autostart on, loaded by the ROM as a user would do it.
@@ -113,13 +121,11 @@ bool start_basic(const char* path)
 
 }  // namespace
 
-void autostart_file(char* path)
+void autostart_file(const char* path)
 {
-    char* extension = extension_of(path);
-    if (extension)
-        for (char* c = extension; *c; ++c)
-            *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    std::string ext = extension ? extension : "";
+    // Compared whatever its case, but the path stays as it is: file names here are
+    // case-sensitive, so GAME.CAS must not be looked for as GAME.cas.
+    const std::string ext = extension_of(path);
 
     bool started = true;
     if (ext == "cmd") {
