@@ -154,12 +154,10 @@ void autostart_file(const char* path)
 
 int main_disk_image_attach(int drive, const char* path)
 {
-    if (!path || !*path)
+    if (!path || !*path || drive < 0 || drive >= WD1771_DRIVES)
         return 0;
     const std::string chosen = path;  // may be the drive's own copy, which the detach frees
-    char menu_text[300];
-    snprintf(menu_text, sizeof menu_text, "Drive :&%u - %s", static_cast<unsigned>(drive),
-             chosen.c_str());
+    const std::string menu_text = "Drive :&" + std::to_string(drive) + " - " + chosen;
 
     DiskImage& image = wd1771.drives[drive];
     if (!image.data.empty()) {
@@ -179,6 +177,8 @@ int main_disk_image_attach(int drive, const char* path)
 
 void main_disk_image_detach(int drive)
 {
+    if (drive < 0 || drive >= WD1771_DRIVES)
+        return;
     detach_asking(drive);
     show_empty_drive(drive);
 }

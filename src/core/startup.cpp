@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int AUDIO_SAMPLE_RATE = 48000;
-constexpr int DRIVES = 4;
 constexpr size_t PATH_SIZE = 4096;  // stored paths of any length a Linux path may have
 
 uint32_t bit_depth = 8;  // BitDepth as read: 1 or 8
@@ -111,7 +110,7 @@ std::string disk_value_name(int drive) { return "Disk" + std::to_string(drive); 
 
 void restore_disks()
 {
-    for (int drive = 0; drive < DRIVES; ++drive) {
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
         char path[PATH_SIZE] = "";
         GetValueStr(disk_value_name(drive).c_str(), path, sizeof path);
         main_disk_image_attach(drive, path);
@@ -232,11 +231,11 @@ void emu_close()
         Video_CloseOutput();
     }
     write_settings();
-    for (int drive = 0; drive < DRIVES; ++drive) {
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
         const DiskImage& image = wd1771.drives[drive];
         SetValueStr(disk_value_name(drive).c_str(), image.data.empty() ? "" : image.path.c_str());
     }
-    for (int drive = 0; drive < DRIVES; ++drive)
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive)
         main_disk_image_detach(drive);
     StatusBarText("All disks detached.");
     tape_detach_cas();
