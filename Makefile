@@ -13,7 +13,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Debian packages the build and the tests need; see the README for why each is here.
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev pasmo \
-           qt6-base-dev libsdl2-dev
+           qt6-base-dev libsdl2-dev z80dasm ffmpeg
 # Wanted but not required: the 32-bit build is skipped when it cannot be installed.
 OPTIONAL_PACKAGES = g++-multilib
 
@@ -51,14 +51,19 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test32
 
-# The emulation libraries, the exerciser runner and their tests, built with -m32.
+# The emulation libraries, the exerciser runner and their tests, built with -m32. Where the
+# kernel cannot run 32-bit programs the build still proves that everything compiles.
 test32:
-	@if echo 'int main(){}' | g++ -m32 -x c++ - -o /tmp/zelkor-m32-probe 2>/dev/null; then \
+	@if ! echo 'int main(){}' | g++ -m32 -x c++ - -o /tmp/zelkor-m32-probe 2>/dev/null; then \
+	  echo "No 32-bit toolchain (g++-multilib): the -m32 build is skipped."; \
+	elif ! /tmp/zelkor-m32-probe 2>/dev/null; then \
+	  echo "This kernel cannot run 32-bit programs: the -m32 build is compiled, its tests not run."; \
+	  cmake -S . -B $(BUILD32) $(CMAKE_ARGS) -DZELKOR_M32=ON && \
+	  cmake --build $(BUILD32) -j $(JOBS); \
+	else \
 	  cmake -S . -B $(BUILD32) $(CMAKE_ARGS) -DZELKOR_M32=ON && \
 	  cmake --build $(BUILD32) -j $(JOBS) && \
 	  ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS); \
-	else \
-	  echo "No 32-bit toolchain (g++-multilib): the -m32 build is skipped."; \
 	fi
 
 bench: build

@@ -10,6 +10,7 @@ void Host::window_title(const std::string&) {}
 void Host::message_box(const std::string&, const std::string&) {}
 bool Host::ask_yes_no(const std::string&, const std::string&) { return false; }
 bool Host::select_file(int, std::string&) { return false; }
+bool Host::choose_video_codec(int, int&) { return false; }
 bool Host::clipboard_text(std::string&) { return false; }
 void Host::set_clipboard_text(const std::string&) {}
 

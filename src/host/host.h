@@ -23,6 +23,9 @@ public:
     virtual bool ask_yes_no(const std::string& title, const std::string& question);
     // The file dialog of one of the numbered purposes; true and the path, or false on cancel.
     virtual bool select_file(int purpose, std::string& path);
+    // The codec of a video recording of a canvas with `bits` per pixel (AviCodec); false when the
+    // user cancels.
+    virtual bool choose_video_codec(int bits, int& codec);
     // Text on the clipboard; false when there is none.
     virtual bool clipboard_text(std::string& text);
     virtual void set_clipboard_text(const std::string& text);

@@ -1,0 +1,569 @@
+// The processor record, its life cycle, the arithmetic routines, run control, and the
+// interpreter loop with the unprefixed instructions and interrupt acceptance.
+// The CB, DD/FD and ED groups are in cpu_cb.cpp, cpu_index.cpp and cpu_ed.cpp.
+#include "z80/cpu_internal.h"
+#include "z80/z80.h"
+#include "z80/z80_bus.h"
+
+using namespace z80cpu;
+
+Z80State z80_state;
+int64_t loop_continuous = 0;
+uint64_t prev_clock_state = 0;
+
+// --- Arithmetic routines ----------------------------------------------------------------------
+
+void do_add_byte(uint8_t v) { alu_add(v); }
+void do_adc_byte(uint8_t v) { alu_adc(v); }
+void do_sub_byte(uint8_t v) { alu_sub(v); }
+void do_sbc_byte(uint8_t v) { alu_sbc(v); }
+void do_cp(uint8_t v) { alu_cp(v); }
+void do_add_word(uint16_t v) { alu_add_word(z80_state.hl.w, v); }
+void do_add_word_index(Z80Pair& reg, uint16_t v) { alu_add_word(reg.w, v); }
+void do_adc_word(uint16_t v) { alu_adc_word(v); }
+void do_sbc_word(uint16_t v) { alu_sbc_word(v); }
+uint8_t rl_byte(uint8_t v) { return op_rl(v); }
+uint8_t rr_byte(uint8_t v) { return op_rr(v); }
+
+uint16_t mem_read_word(uint16_t addr) { return read_word(addr); }
+void mem_write_word(uint16_t addr, uint16_t v) { write_word(addr, v); }
+
+// --- Life cycle -------------------------------------------------------------------------------
+
+void z80_reset()
+{
+    z80_state.pc = 0x0000;
+    z80_state.sp = 0xFFFF;
+    z80_state.af.w = 0xFFFF;
+    z80_state.i = 0;
+    z80_state.r = 0;
+    z80_state.iff1 = 0;
+    z80_state.iff2 = 0;
+    z80_state.interrupt_mode = 0;
+    z80_state.irq_line = 0;
+    z80_state.nmi_request = 0;
+    z80_state.nmi_in_service = 0;
+}
+
+void z80_init(uint64_t clock_hz)
+{
+    z80_state.breakpoint_address = 0xFFFF;
+    z80_state.breakpoint_enabled = 0;
+    z80_state.clock_hz = clock_hz;
+    z80_state.clock_div_15625 = clock_hz / 15625;
+    z80_reset();
+}
+
+// --- Run control and the breakpoint -------------------------------------------------------------
+
+uint16_t cpu_get_pc() { return z80_state.pc; }
+
+void z80_cpu_set_breakpoint(uint16_t address)
+{
+    if (address == z80_state.breakpoint_address) {
+        z80_state.breakpoint_enabled = z80_state.breakpoint_enabled ? 0 : 1;
+    } else {
+        z80_state.breakpoint_address = address;
+        z80_state.breakpoint_enabled = 1;
+    }
+}
+
+int cpu_run_until_breakpoint(uint16_t address)
+{
+    z80_cpu_set_breakpoint(address);
+    return 1;
+}
+
+int cpu_run() { return z80_run(1); }
+
+int cpu_is_breakpoint_reached() { return z80_state.pc == z80_state.breakpoint_address ? 1 : 0; }
+
+int cpu_check_breakpoint()
+{
+    if (z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0 &&
+        z80_state.pc == z80_state.breakpoint_address) {
+        z80_state.breakpoint_reached = 1;
+        return 1;
+    }
+    return 0;
+}
+
+// --- Unprefixed instructions ------------------------------------------------------------------
+
+namespace {
+
+constexpr uint8_t OPCODE_HALT = 0x76;
+constexpr uint8_t OPCODE_EI = 0xFB;
+
+bool flag(uint8_t mask) { return (reg_f() & mask) != 0; }
+
+void jump_relative_if(bool condition, uint32_t taken = 12, uint32_t not_taken = 7)
+{
+    charge(condition ? taken : not_taken);
+    const int8_t displacement = static_cast<int8_t>(fetch_byte());
+    if (condition)
+        z80_state.pc = static_cast<uint16_t>(z80_state.pc + displacement);
+}
+
+void jump_if(bool condition)
+{
+    charge(10);
+    const uint16_t target = fetch_word();
+    if (condition)
+        z80_state.pc = target;
+}
+
+void call_if(bool condition)
+{
+    charge(condition ? 17 : 10);
+    const uint16_t target = fetch_word();
+    if (condition) {
+        push_word(z80_state.pc);
+        z80_state.pc = target;
+    }
+}
+
+void return_if(bool condition)
+{
+    charge(condition ? 11 : 5);
+    if (condition)
+        z80_state.pc = pop_word();
+}
+
+void restart(uint16_t address)
+{
+    charge(11);
+    push_word(z80_state.pc);
+    z80_state.pc = address;
+}
+
+void swap(uint16_t& a, uint16_t& b)
+{
+    const uint16_t t = a;
+    a = b;
+    b = t;
+}
+
+// DAA: the correction is chosen from H, C and A before the adjustment.
+void decimal_adjust()
+{
+    const uint8_t a = reg_a();
+    const uint8_t f = reg_f();
+    uint8_t diff = 0;
+    if ((f & Z80_FLAG_H) || (a & 0x0F) > 9)
+        diff |= 0x06;
+    const bool carry = (f & Z80_FLAG_C) || a > 0x99;
+    if (carry)
+        diff |= 0x60;
+    bool half;
+    uint8_t result;
+    if (f & Z80_FLAG_N) {
+        half = (f & Z80_FLAG_H) && (a & 0x0F) < 6;
+        result = static_cast<uint8_t>(a - diff);
+    } else {
+        half = (a & 0x0F) > 9;
+        result = static_cast<uint8_t>(a + diff);
+    }
+    reg_a() = result;
+    reg_f() = static_cast<uint8_t>(sz53p_table[result] | (f & Z80_FLAG_N) | (half ? Z80_FLAG_H : 0) |
+                                   (carry ? Z80_FLAG_C : 0));
+}
+
+// Rotates of A: S, Z and P/V kept, H = N = 0, F5/F3 from the new A.
+void rotate_accumulator(unsigned result, unsigned carry)
+{
+    reg_a() = static_cast<uint8_t>(result);
+    reg_f() = static_cast<uint8_t>((reg_f() & FLAGS_SZ_PV) | (reg_a() & FLAGS_53) | carry);
+}
+
+inline void execute_unprefixed(uint8_t op)
+{
+    uint8_t& A = z80_state.af.b.h;
+    uint8_t& F = z80_state.af.b.l;
+    uint8_t& B = z80_state.bc.b.h;
+    uint8_t& C = z80_state.bc.b.l;
+    uint8_t& D = z80_state.de.b.h;
+    uint8_t& E = z80_state.de.b.l;
+    uint8_t& H = z80_state.hl.b.h;
+    uint8_t& L = z80_state.hl.b.l;
+    uint16_t& BC = z80_state.bc.w;
+    uint16_t& DE = z80_state.de.w;
+    uint16_t& HL = z80_state.hl.w;
+    uint16_t& SP = z80_state.sp;
+    uint16_t& PC = z80_state.pc;
+
+    switch (op) {
+    case 0x00: charge(4); break;  // NOP
+    case 0x01: charge(10); BC = fetch_word(); break;
+    case 0x02: charge(7); mem_write(BC, A); break;
+    case 0x03: charge(6); ++BC; break;
+    case 0x04: charge(4); B = alu_inc(B); break;
+    case 0x05: charge(4); B = alu_dec(B); break;
+    case 0x06: charge(7); B = fetch_byte(); break;
+    case 0x07: charge(4); rotate_accumulator((A << 1) | (A >> 7), A >> 7); break;  // RLCA
+    case 0x08: charge(4); swap(z80_state.af.w, z80_state.af_alt.w); break;
+    case 0x09: charge(11); alu_add_word(HL, BC); break;
+    case 0x0A: charge(7); A = mem_read(BC); break;
+    case 0x0B: charge(6); --BC; break;
+    case 0x0C: charge(4); C = alu_inc(C); break;
+    case 0x0D: charge(4); C = alu_dec(C); break;
+    case 0x0E: charge(7); C = fetch_byte(); break;
+    case 0x0F: charge(4); rotate_accumulator((A >> 1) | (A << 7), A & 1); break;  // RRCA
+
+    case 0x10: --B; jump_relative_if(B != 0, 13, 8); break;  // DJNZ
+    case 0x11: charge(10); DE = fetch_word(); break;
+    case 0x12: charge(7); mem_write(DE, A); break;
+    case 0x13: charge(6); ++DE; break;
+    case 0x14: charge(4); D = alu_inc(D); break;
+    case 0x15: charge(4); D = alu_dec(D); break;
+    case 0x16: charge(7); D = fetch_byte(); break;
+    case 0x17: charge(4); rotate_accumulator((A << 1) | (F & Z80_FLAG_C), A >> 7); break;  // RLA
+    case 0x18: jump_relative_if(true); break;
+    case 0x19: charge(11); alu_add_word(HL, DE); break;
+    case 0x1A: charge(7); A = mem_read(DE); break;
+    case 0x1B: charge(6); --DE; break;
+    case 0x1C: charge(4); E = alu_inc(E); break;
+    case 0x1D: charge(4); E = alu_dec(E); break;
+    case 0x1E: charge(7); E = fetch_byte(); break;
+    case 0x1F: charge(4); rotate_accumulator((A >> 1) | ((F & Z80_FLAG_C) << 7), A & 1); break;  // RRA
+
+    case 0x20: jump_relative_if(!flag(Z80_FLAG_Z)); break;
+    case 0x21: charge(10); HL = fetch_word(); break;
+    case 0x22: charge(16); write_word(fetch_word(), HL); break;
+    case 0x23: charge(6); ++HL; break;
+    case 0x24: charge(4); H = alu_inc(H); break;
+    case 0x25: charge(4); H = alu_dec(H); break;
+    case 0x26: charge(7); H = fetch_byte(); break;
+    case 0x27: charge(4); decimal_adjust(); break;
+    case 0x28: jump_relative_if(flag(Z80_FLAG_Z)); break;
+    case 0x29: charge(11); alu_add_word(HL, HL); break;
+    case 0x2A: charge(16); HL = read_word(fetch_word()); break;
+    case 0x2B: charge(6); --HL; break;
+    case 0x2C: charge(4); L = alu_inc(L); break;
+    case 0x2D: charge(4); L = alu_dec(L); break;
+    case 0x2E: charge(7); L = fetch_byte(); break;
+    case 0x2F:  // CPL
+        charge(4);
+        A = static_cast<uint8_t>(~A);
+        F = static_cast<uint8_t>((F & (FLAGS_SZ_PV | Z80_FLAG_C)) | (A & FLAGS_53) | Z80_FLAG_H |
+                                 Z80_FLAG_N);
+        break;
+
+    case 0x30: jump_relative_if(!flag(Z80_FLAG_C)); break;
+    case 0x31: charge(10); SP = fetch_word(); break;
+    case 0x32: charge(13); mem_write(fetch_word(), A); break;
+    case 0x33: charge(6); ++SP; break;
+    case 0x34: charge(11); mem_write(HL, alu_inc(mem_read(HL))); break;
+    case 0x35: charge(11); mem_write(HL, alu_dec(mem_read(HL))); break;
+    case 0x36: charge(10); mem_write(HL, fetch_byte()); break;
+    case 0x37:  // SCF
+        charge(4);
+        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) | Z80_FLAG_C);
+        break;
+    case 0x38: jump_relative_if(flag(Z80_FLAG_C)); break;
+    case 0x39: charge(11); alu_add_word(HL, SP); break;
+    case 0x3A: charge(13); A = mem_read(fetch_word()); break;
+    case 0x3B: charge(6); --SP; break;
+    case 0x3C: charge(4); A = alu_inc(A); break;
+    case 0x3D: charge(4); A = alu_dec(A); break;
+    case 0x3E: charge(7); A = fetch_byte(); break;
+    case 0x3F:  // CCF
+        charge(4);
+        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) |
+                                 ((F & Z80_FLAG_C) ? Z80_FLAG_H : Z80_FLAG_C));
+        break;
+
+    // LD r,r' and ALU A,r
+    case 0x40: charge(4); break;  // LD B,B
+    case 0x41: charge(4); B = C; break;
+    case 0x42: charge(4); B = D; break;
+    case 0x43: charge(4); B = E; break;
+    case 0x44: charge(4); B = H; break;
+    case 0x45: charge(4); B = L; break;
+    case 0x46: charge(7); B = mem_read(HL); break;
+    case 0x47: charge(4); B = A; break;
+    case 0x48: charge(4); C = B; break;
+    case 0x49: charge(4); break;  // LD C,C
+    case 0x4A: charge(4); C = D; break;
+    case 0x4B: charge(4); C = E; break;
+    case 0x4C: charge(4); C = H; break;
+    case 0x4D: charge(4); C = L; break;
+    case 0x4E: charge(7); C = mem_read(HL); break;
+    case 0x4F: charge(4); C = A; break;
+    case 0x50: charge(4); D = B; break;
+    case 0x51: charge(4); D = C; break;
+    case 0x52: charge(4); break;  // LD D,D
+    case 0x53: charge(4); D = E; break;
+    case 0x54: charge(4); D = H; break;
+    case 0x55: charge(4); D = L; break;
+    case 0x56: charge(7); D = mem_read(HL); break;
+    case 0x57: charge(4); D = A; break;
+    case 0x58: charge(4); E = B; break;
+    case 0x59: charge(4); E = C; break;
+    case 0x5A: charge(4); E = D; break;
+    case 0x5B: charge(4); break;  // LD E,E
+    case 0x5C: charge(4); E = H; break;
+    case 0x5D: charge(4); E = L; break;
+    case 0x5E: charge(7); E = mem_read(HL); break;
+    case 0x5F: charge(4); E = A; break;
+    case 0x60: charge(4); H = B; break;
+    case 0x61: charge(4); H = C; break;
+    case 0x62: charge(4); H = D; break;
+    case 0x63: charge(4); H = E; break;
+    case 0x64: charge(4); break;  // LD H,H
+    case 0x65: charge(4); H = L; break;
+    case 0x66: charge(7); H = mem_read(HL); break;
+    case 0x67: charge(4); H = A; break;
+    case 0x68: charge(4); L = B; break;
+    case 0x69: charge(4); L = C; break;
+    case 0x6A: charge(4); L = D; break;
+    case 0x6B: charge(4); L = E; break;
+    case 0x6C: charge(4); L = H; break;
+    case 0x6D: charge(4); break;  // LD L,L
+    case 0x6E: charge(7); L = mem_read(HL); break;
+    case 0x6F: charge(4); L = A; break;
+    case 0x70: charge(7); mem_write(HL, B); break;
+    case 0x71: charge(7); mem_write(HL, C); break;
+    case 0x72: charge(7); mem_write(HL, D); break;
+    case 0x73: charge(7); mem_write(HL, E); break;
+    case 0x74: charge(7); mem_write(HL, H); break;
+    case 0x75: charge(7); mem_write(HL, L); break;
+    case 0x77: charge(7); mem_write(HL, A); break;
+    case 0x78: charge(4); A = B; break;
+    case 0x79: charge(4); A = C; break;
+    case 0x7A: charge(4); A = D; break;
+    case 0x7B: charge(4); A = E; break;
+    case 0x7C: charge(4); A = H; break;
+    case 0x7D: charge(4); A = L; break;
+    case 0x7E: charge(7); A = mem_read(HL); break;
+    case 0x7F: charge(4); break;  // LD A,A
+    case 0x80: charge(4); alu_add(B); break;
+    case 0x81: charge(4); alu_add(C); break;
+    case 0x82: charge(4); alu_add(D); break;
+    case 0x83: charge(4); alu_add(E); break;
+    case 0x84: charge(4); alu_add(H); break;
+    case 0x85: charge(4); alu_add(L); break;
+    case 0x86: charge(7); alu_add(mem_read(HL)); break;
+    case 0x87: charge(4); alu_add(A); break;
+    case 0x88: charge(4); alu_adc(B); break;
+    case 0x89: charge(4); alu_adc(C); break;
+    case 0x8A: charge(4); alu_adc(D); break;
+    case 0x8B: charge(4); alu_adc(E); break;
+    case 0x8C: charge(4); alu_adc(H); break;
+    case 0x8D: charge(4); alu_adc(L); break;
+    case 0x8E: charge(7); alu_adc(mem_read(HL)); break;
+    case 0x8F: charge(4); alu_adc(A); break;
+    case 0x90: charge(4); alu_sub(B); break;
+    case 0x91: charge(4); alu_sub(C); break;
+    case 0x92: charge(4); alu_sub(D); break;
+    case 0x93: charge(4); alu_sub(E); break;
+    case 0x94: charge(4); alu_sub(H); break;
+    case 0x95: charge(4); alu_sub(L); break;
+    case 0x96: charge(7); alu_sub(mem_read(HL)); break;
+    case 0x97: charge(4); alu_sub(A); break;
+    case 0x98: charge(4); alu_sbc(B); break;
+    case 0x99: charge(4); alu_sbc(C); break;
+    case 0x9A: charge(4); alu_sbc(D); break;
+    case 0x9B: charge(4); alu_sbc(E); break;
+    case 0x9C: charge(4); alu_sbc(H); break;
+    case 0x9D: charge(4); alu_sbc(L); break;
+    case 0x9E: charge(7); alu_sbc(mem_read(HL)); break;
+    case 0x9F: charge(4); alu_sbc(A); break;
+    case 0xA0: charge(4); alu_and(B); break;
+    case 0xA1: charge(4); alu_and(C); break;
+    case 0xA2: charge(4); alu_and(D); break;
+    case 0xA3: charge(4); alu_and(E); break;
+    case 0xA4: charge(4); alu_and(H); break;
+    case 0xA5: charge(4); alu_and(L); break;
+    case 0xA6: charge(7); alu_and(mem_read(HL)); break;
+    case 0xA7: charge(4); alu_and(A); break;
+    case 0xA8: charge(4); alu_xor(B); break;
+    case 0xA9: charge(4); alu_xor(C); break;
+    case 0xAA: charge(4); alu_xor(D); break;
+    case 0xAB: charge(4); alu_xor(E); break;
+    case 0xAC: charge(4); alu_xor(H); break;
+    case 0xAD: charge(4); alu_xor(L); break;
+    case 0xAE: charge(7); alu_xor(mem_read(HL)); break;
+    case 0xAF: charge(4); alu_xor(A); break;
+    case 0xB0: charge(4); alu_or(B); break;
+    case 0xB1: charge(4); alu_or(C); break;
+    case 0xB2: charge(4); alu_or(D); break;
+    case 0xB3: charge(4); alu_or(E); break;
+    case 0xB4: charge(4); alu_or(H); break;
+    case 0xB5: charge(4); alu_or(L); break;
+    case 0xB6: charge(7); alu_or(mem_read(HL)); break;
+    case 0xB7: charge(4); alu_or(A); break;
+    case 0xB8: charge(4); alu_cp(B); break;
+    case 0xB9: charge(4); alu_cp(C); break;
+    case 0xBA: charge(4); alu_cp(D); break;
+    case 0xBB: charge(4); alu_cp(E); break;
+    case 0xBC: charge(4); alu_cp(H); break;
+    case 0xBD: charge(4); alu_cp(L); break;
+    case 0xBE: charge(7); alu_cp(mem_read(HL)); break;
+    case 0xBF: charge(4); alu_cp(A); break;
+
+    case 0x76:  // HALT: stay on the opcode until an interrupt is accepted
+        charge(4);
+        --PC;
+        break;
+
+    case 0xC0: return_if(!flag(Z80_FLAG_Z)); break;
+    case 0xC1: charge(10); BC = pop_word(); break;
+    case 0xC2: jump_if(!flag(Z80_FLAG_Z)); break;
+    case 0xC3: jump_if(true); break;
+    case 0xC4: call_if(!flag(Z80_FLAG_Z)); break;
+    case 0xC5: charge(11); push_word(BC); break;
+    case 0xC6: charge(7); alu_add(fetch_byte()); break;
+    case 0xC7: restart(0x00); break;
+    case 0xC8: return_if(flag(Z80_FLAG_Z)); break;
+    case 0xC9: charge(10); PC = pop_word(); break;
+    case 0xCA: jump_if(flag(Z80_FLAG_Z)); break;
+    case 0xCB: count_fetch(); do_CB_instruction(); break;
+    case 0xCC: call_if(flag(Z80_FLAG_Z)); break;
+    case 0xCD: call_if(true); break;
+    case 0xCE: charge(7); alu_adc(fetch_byte()); break;
+    case 0xCF: restart(0x08); break;
+
+    case 0xD0: return_if(!flag(Z80_FLAG_C)); break;
+    case 0xD1: charge(10); DE = pop_word(); break;
+    case 0xD2: jump_if(!flag(Z80_FLAG_C)); break;
+    case 0xD3: charge(11); z80_out(fetch_byte(), A); break;
+    case 0xD4: call_if(!flag(Z80_FLAG_C)); break;
+    case 0xD5: charge(11); push_word(DE); break;
+    case 0xD6: charge(7); alu_sub(fetch_byte()); break;
+    case 0xD7: restart(0x10); break;
+    case 0xD8: return_if(flag(Z80_FLAG_C)); break;
+    case 0xD9:  // EXX
+        charge(4);
+        swap(BC, z80_state.bc_alt.w);
+        swap(DE, z80_state.de_alt.w);
+        swap(HL, z80_state.hl_alt.w);
+        break;
+    case 0xDA: jump_if(flag(Z80_FLAG_C)); break;
+    case 0xDB: charge(10); A = z80_in(fetch_byte()); break;  // 10, not the 11 of the data sheet
+    case 0xDC: call_if(flag(Z80_FLAG_C)); break;
+    case 0xDD: count_fetch(); do_indexed_instruction(z80_state.ix); break;
+    case 0xDE: charge(7); alu_sbc(fetch_byte()); break;
+    case 0xDF: restart(0x18); break;
+
+    case 0xE0: return_if(!flag(Z80_FLAG_PV)); break;
+    case 0xE1: charge(10); HL = pop_word(); break;
+    case 0xE2: jump_if(!flag(Z80_FLAG_PV)); break;
+    case 0xE3: {  // EX (SP),HL: both stack bytes are read before either is written
+        charge(19);
+        const uint16_t top = read_word(SP);
+        write_word(SP, HL);
+        HL = top;
+        break;
+    }
+    case 0xE4: call_if(!flag(Z80_FLAG_PV)); break;
+    case 0xE5: charge(11); push_word(HL); break;
+    case 0xE6: charge(7); alu_and(fetch_byte()); break;
+    case 0xE7: restart(0x20); break;
+    case 0xE8: return_if(flag(Z80_FLAG_PV)); break;
+    case 0xE9: charge(4); PC = HL; break;
+    case 0xEA: jump_if(flag(Z80_FLAG_PV)); break;
+    case 0xEB: charge(4); swap(DE, HL); break;
+    case 0xEC: call_if(flag(Z80_FLAG_PV)); break;
+    case 0xED: count_fetch(); do_ED_instruction(); break;
+    case 0xEE: charge(7); alu_xor(fetch_byte()); break;
+    case 0xEF: restart(0x28); break;
+
+    case 0xF0: return_if(!flag(Z80_FLAG_S)); break;
+    case 0xF1: charge(10); z80_state.af.w = pop_word(); break;
+    case 0xF2: jump_if(!flag(Z80_FLAG_S)); break;
+    case 0xF3: charge(4); z80_state.iff1 = z80_state.iff2 = 0; break;  // DI
+    case 0xF4: call_if(!flag(Z80_FLAG_S)); break;
+    case 0xF5: charge(11); push_word(z80_state.af.w); break;
+    case 0xF6: charge(7); alu_or(fetch_byte()); break;
+    case 0xF7: restart(0x30); break;
+    case 0xF8: return_if(flag(Z80_FLAG_S)); break;
+    case 0xF9: charge(6); SP = HL; break;
+    case 0xFA: jump_if(flag(Z80_FLAG_S)); break;
+    case 0xFB: charge(4); z80_state.iff1 = z80_state.iff2 = 1; break;  // EI; see accept_interrupt
+    case 0xFC: call_if(flag(Z80_FLAG_S)); break;
+    case 0xFD: count_fetch(); do_indexed_instruction(z80_state.iy); break;
+    case 0xFE: charge(7); alu_cp(fetch_byte()); break;
+    case 0xFF: restart(0x38); break;
+    }
+}
+
+// --- Interrupts -------------------------------------------------------------------------------
+
+bool interrupt_pending()
+{
+    return z80_state.irq_line != 0 || (z80_state.nmi_request != 0 && z80_state.nmi_in_service == 0);
+}
+
+// Sampled after every instruction; `op` is the first byte of the instruction just executed.
+// A HALT left PC on itself: the return address is the byte after it. An interrupt costs an
+// opcode fetch's R increment.
+[[gnu::noinline]] void accept_interrupt(uint8_t op)
+{
+    if (z80_state.nmi_request != 0 && z80_state.nmi_in_service == 0) {
+        if (op == OPCODE_HALT)
+            ++z80_state.pc;
+        count_fetch();
+        charge(11);
+        push_word(z80_state.pc);
+        z80_state.iff1 = 0;  // IFF2 keeps the state to restore on RETN
+        z80_state.pc = 0x0066;
+        z80_state.nmi_in_service = 1;
+        return;
+    }
+    // After EI the next instruction always runs first, so that EI; RET returns before the
+    // next interrupt is taken.
+    if (z80_state.irq_line == 0 || z80_state.iff1 != 1 || op == OPCODE_EI)
+        return;
+    if (op == OPCODE_HALT)
+        ++z80_state.pc;
+    count_fetch();
+    z80_state.iff1 = z80_state.iff2 = 0;
+    const bool vectored = z80_state.interrupt_mode == 2;
+    charge(vectored ? 19 : 13);
+    // The return address goes on the stack high byte first.
+    z80_state.sp = static_cast<uint16_t>(z80_state.sp - 1);
+    mem_write(z80_state.sp, static_cast<uint8_t>(z80_state.pc >> 8));
+    z80_state.sp = static_cast<uint16_t>(z80_state.sp - 1);
+    mem_write(z80_state.sp, static_cast<uint8_t>(z80_state.pc));
+    // Mode 0 behaves as if the bus carried RST 38h; mode 2 reads the vector at I:FFh, the
+    // value of the idle data bus.
+    z80_state.pc = vectored ? read_word(static_cast<uint16_t>((z80_state.i << 8) | 0xFF)) : 0x0038;
+}
+
+}  // namespace
+
+// --- The loop ---------------------------------------------------------------------------------
+
+// loop_continuous carries the budget between calls: it is never positive after a return, so an
+// instruction that overran one call's budget is paid for by the next. The loop itself keeps the
+// budget as "T-states spent since the call began" against the budget at entry, which is the
+// same account as subtracting every instruction's T-states from loop_continuous.
+int z80_run(int32_t cycles)
+{
+    loop_continuous += cycles;
+    const int64_t budget = loop_continuous;
+    const uint64_t start = z80_state.t_states;
+    // Only z80_run latches the breakpoint, and it returns when it does.
+    const bool breakpoint_armed =
+        z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;
+
+    for (;;) {
+        if (breakpoint_armed && z80_state.pc == z80_state.breakpoint_address) {
+            // Stop before the instruction, withdrawing what this call has not spent.
+            loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start) - cycles;
+            z80_state.breakpoint_reached = 1;
+            return 1;
+        }
+        prev_clock_state = z80_state.t_states;
+        const uint8_t op = fetch_byte();
+        count_fetch();
+        execute_unprefixed(op);
+        if (interrupt_pending())
+            accept_interrupt(op);
+        if (static_cast<int64_t>(z80_state.t_states - start) >= budget)
+            break;
+    }
+    loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start);
+    return 0;
+}

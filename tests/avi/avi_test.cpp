@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "video/avi.h"
+
+namespace {
+
+class RecordingHost : public Host {
+public:
+    int codec = AVI_CODEC_UNCOMPRESSED;
+    bool cancel = false;
+    std::vector<std::string> status;
+    std::vector<std::string> boxes;
+    bool choose_video_codec(int, int& chosen) override
+    {
+        chosen = codec;
+        return !cancel;
+    }
+    void status_text(int, const std::string& text) override { status.push_back(text); }
+    void message_box(const std::string&, const std::string& text) override { boxes.push_back(text); }
+};
+
+// A 512 x 384 grey canvas with a text-like pattern that changes every frame.
+struct Canvas {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(512 * 384);
+    uint8_t palette[1024];
+    Canvas()
+    {
+        for (int i = 0; i < 256; ++i) {
+            palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+            palette[4 * i + 3] = 0;
+        }
+    }
+    AviCanvas format() const { return {512, 384, 8, palette}; }
+    void draw(int frame)
+    {
+        for (int y = 0; y < 384; ++y)
+            for (int x = 0; x < 512; ++x)
+                pixels[y * 512 + x] = ((x / 6 + y / 12 + frame) % 7 == 0 && (x + y) % 3) ? 255 : 0;
+    }
+};
+
+std::vector<uint8_t> read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+// Walks the RIFF tree: the ids of every chunk and list in order, with their data offsets.
+void walk(const std::vector<uint8_t>& f, size_t start, size_t end,
+          std::vector<std::pair<std::string, size_t>>& out)
+{
+    size_t at = start;
+    while (at + 8 <= end) {
+        std::string id(reinterpret_cast<const char*>(&f[at]), 4);
+        uint32_t size = le32(&f[at + 4]);
+        ASSERT_LE(at + 8 + size, end) << id << " overruns its parent";
+        if (id == "RIFF" || id == "LIST") {
+            std::string type(reinterpret_cast<const char*>(&f[at + 8]), 4);
+            out.push_back({id + ":" + type, at + 12});
+            walk(f, at + 12, at + 8 + size, out);
+        } else {
+            out.push_back({id, at + 8});
+        }
+        at += 8 + size + (size & 1);
+    }
+}
+
+// An RLE8 decoder written from the bitmap format, independent of the encoder.
+std::vector<uint8_t> decode_rle8(const uint8_t* p, size_t size, int width, int height)
+{
+    std::vector<uint8_t> image(static_cast<size_t>(width) * height, 0xEE);
+    int x = 0, y = 0;
+    size_t i = 0;
+    while (i + 1 < size) {
+        uint8_t count = p[i], value = p[i + 1];
+        i += 2;
+        if (count) {
+            for (int k = 0; k < count; ++k)
+                image[y * width + x++] = value;
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x += p[i];
+            y += p[i + 1];
+            i += 2;
+        } else {
+            for (int k = 0; k < value; ++k)
+                image[y * width + x++] = p[i + k];
+            i += value + (value & 1);
+        }
+    }
+    return image;
+}
+
+std::string ffprobe(const std::filesystem::path& path, const char* stream, const char* entries)
+{
+    std::string command = std::string("ffprobe -v error -count_frames -count_packets -select_streams ") + stream +
+                          " -show_entries stream=" + entries + " -of csv=p=0 " + path.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+class AviTest : public ::testing::TestWithParam<int> {
+protected:
+    RecordingHost recorder;
+    Canvas canvas;
+    std::vector<int16_t> sound = std::vector<int16_t>(AVI_SOUND_SAMPLES_PER_FRAME);
+    // Each test has its own file: CTest runs them side by side.
+    std::filesystem::path path = std::filesystem::temp_directory_path() / unique_name();
+    static std::string unique_name()
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
+        return "zelkor-" + name + ".avi";
+    }
+    void SetUp() override { host_install(&recorder); }
+    void TearDown() override
+    {
+        Video_DestroyBitmap();
+        host_install(nullptr);
+        std::filesystem::remove(path);
+    }
+
+    void record(int frames, bool with_sound)
+    {
+        recorder.codec = GetParam();
+        ASSERT_EQ(Video_CreateBitmap(canvas.format()), 1);
+        ASSERT_EQ(Video_OpenOutput(path.c_str(), with_sound ? sound.data() : nullptr), 1);
+        for (int f = 0; f < frames; ++f) {
+            canvas.draw(f);
+            for (int s = 0; s < AVI_SOUND_SAMPLES_PER_FRAME; ++s)
+                sound[s] = static_cast<int16_t>((s + f) % 40 < 20 ? 8000 : -8000);
+            ASSERT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 1);
+        }
+        Video_CloseOutput();
+    }
+};
+
+TEST_P(AviTest, TenSecondsHold500FramesAnd480000SamplesAndTheFramesDecodeExactly)
+{
+    record(500, true);
+    std::vector<uint8_t> f = read_file(path);
+    std::vector<std::pair<std::string, size_t>> chunks;
+    walk(f, 0, f.size(), chunks);
+    ASSERT_FALSE(HasFailure());
+    std::map<std::string, int> counts;
+    for (auto& c : chunks)
+        counts[c.first]++;
+    const char* video_id = GetParam() == AVI_CODEC_RLE8 ? "00dc" : "00db";
+    EXPECT_EQ(counts[video_id], 500);
+    EXPECT_EQ(counts["01wb"], 500);
+    EXPECT_EQ(counts["idx1"], 1);
+    EXPECT_EQ(counts["ISBJ"], 1);
+    for (auto& c : chunks)
+        if (c.first == "ISBJ") {
+            EXPECT_EQ(le32(&f[c.second - 4]), 19u);
+            EXPECT_STREQ(reinterpret_cast<const char*>(&f[c.second]), "Tessel's emulators");
+        }
+
+    // The last frame, decoded from the file, is the canvas upside down.
+    size_t last = 0, last_size = 0;
+    for (auto& c : chunks)
+        if (c.first == video_id) {
+            last = c.second;
+            last_size = le32(&f[c.second - 4]);
+        }
+    std::vector<uint8_t> image =
+        GetParam() == AVI_CODEC_RLE8
+            ? decode_rle8(&f[last], last_size, 512, 384)
+            : std::vector<uint8_t>(f.begin() + last, f.begin() + last + last_size);
+    ASSERT_EQ(image.size(), canvas.pixels.size());
+    for (int y = 0; y < 384; ++y)
+        ASSERT_EQ(std::memcmp(&image[(383 - y) * 512], &canvas.pixels[y * 512], 512), 0) << y;
+    if (GetParam() == AVI_CODEC_RLE8) {
+        EXPECT_LT(f.size(), 500u * 512 * 384 / 2) << "RLE8 should compress this screen";
+    }
+
+    if (system("command -v ffprobe >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffprobe is not installed";
+    EXPECT_EQ(ffprobe(path, "v:0", "nb_read_frames"), "500");
+    EXPECT_EQ(ffprobe(path, "a:0", "nb_frames,nb_read_packets"), "480000,500");
+    EXPECT_EQ(ffprobe(path, "a:0", "sample_rate,channels"), "48000,1");
+}
+
+TEST_P(AviTest, ProgressEveryHundredFramesAndNoSoundStreamWithoutSound)
+{
+    record(250, false);
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (auto& s : recorder.status)
+            n += s == text;
+        return n;
+    };
+    EXPECT_EQ(count("Streaming video... 100 frames written so far. Alt+I to stop."), 1);
+    EXPECT_EQ(count("Streaming video... 200 frames written so far. Alt+I to stop."), 1);
+    EXPECT_EQ(count("Video stream closed. 250 frames written."), 1);
+    EXPECT_EQ(recorder.status.front(), "Streaming video to file: " + path.string() + "...");
+    std::vector<uint8_t> f = read_file(path);
+    std::vector<std::pair<std::string, size_t>> chunks;
+    walk(f, 0, f.size(), chunks);
+    int audio = 0;
+    for (auto& c : chunks)
+        audio += c.first == "01wb";
+    EXPECT_EQ(audio, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, AviTest,
+                         ::testing::Values(AVI_CODEC_UNCOMPRESSED, AVI_CODEC_RLE8));
+
+TEST(Avi, CancelledCodecDialogAndUnwritableFileOpenNothing)
+{
+    RecordingHost recorder;
+    host_install(&recorder);
+    Canvas canvas;
+    ASSERT_EQ(Video_CreateBitmap(canvas.format()), 1);
+    recorder.cancel = true;
+    auto path = std::filesystem::temp_directory_path() / "zelkor-cancelled.avi";
+    EXPECT_EQ(Video_OpenOutput(path.c_str(), nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(recorder.boxes.empty());
+    recorder.cancel = false;
+    EXPECT_EQ(Video_OpenOutput("/nonexistent-folder/x.avi", nullptr), 0);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0], "Could not open file stream!");
+    EXPECT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 0);
+    Video_DestroyBitmap();
+    host_install(nullptr);
+}
+
+TEST(Avi, FramesOfAnotherSizeAreNotRecorded)
+{
+    RecordingHost recorder;
+    host_install(&recorder);
+    Canvas canvas;
+    auto path = std::filesystem::temp_directory_path() / "zelkor-resized.avi";
+    ASSERT_EQ(Video_CreateBitmap(canvas.format()), 1);
+    ASSERT_EQ(Video_OpenOutput(path.c_str(), nullptr), 1);
+    std::vector<uint8_t> giant(768 * 576);
+    uint8_t palette[1024] = {};
+    EXPECT_EQ(Video_ConvertBitmap({768, 576, 8, palette}, giant.data()), 1);
+    EXPECT_EQ(Video_FramesWritten(), 0u);
+    EXPECT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 1);
+    EXPECT_EQ(Video_FramesWritten(), 1u);
+    Video_CloseOutput();
+    Video_DestroyBitmap();
+    host_install(nullptr);
+    std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Runs build/bin/zelkor-headless with arguments and collects what it printed.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct HeadlessRun {
+    int status = -1;     // exit status, -1 when it did not exit normally
+    std::string output;  // standard output
+    std::vector<std::string> screen;  // the last 16 lines of the output: the screen
+};
+
+inline std::string shell_quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+inline HeadlessRun run_headless(const std::vector<std::string>& args)
+{
+    std::string command = std::string(ZELKOR_BIN_DIR) + "/zelkor-headless";
+    for (const std::string& a : args)
+        command += " " + shell_quote(a);
+    command += " 2>/dev/null";
+    HeadlessRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < run.output.size()) {
+        size_t end = run.output.find('\n', start);
+        if (end == std::string::npos)
+            end = run.output.size();
+        lines.push_back(run.output.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() >= 16)
+        run.screen.assign(lines.end() - 16, lines.end());
+    return run;
+}
