@@ -84,12 +84,12 @@ L3ERR:
 ERROR:
         LD SP,(STRSPACE)
         CALL MOTOROFF
-        CALL FRESHLINE
-        LD A,'?'
-        CALL CHAROUT
         LD D,0
         LD HL,ERRCODES
         ADD HL,DE
+        CALL FRESHLINE
+        LD A,'?'
+        CALL CHAROUT
         LD A,(HL)
         CALL CHAROUT
         INC HL
@@ -118,7 +118,9 @@ STMTS:
         DEFB 0
 
 ST_NEW:
+        PUSH HL
         CALL NEWPROG
+        POP HL
         JP STMTEND
 
 ST_CLS:
