@@ -99,16 +99,16 @@ FAIL:
         CALL PUTC
         JP COMMAND
 
-; D [addr]: twelve lines of eight bytes, in hex and as characters.
+; D [addr]: eight lines of eight bytes, in hex and as characters.
 CMD_D:
         CALL GETHEX
         JR C,_from
         LD (MONADR),DE
 _from:
         LD HL,(MONADR)
-        LD C,12
+        LD C,8
 _line:
-        CALL NEWLINE
+        CALL FRESHLINE
         CALL PRHL
         LD B,8
         PUSH HL
@@ -147,7 +147,7 @@ CMD_M:
         JP C,FAIL
         EX DE,HL
 _byte:
-        CALL NEWLINE
+        CALL FRESHLINE
         CALL PRHL
         LD A,' '
         CALL PUTC
@@ -228,7 +228,7 @@ CMD_L:
         CALL SKIPSEP
         CALL SYSLOAD
         JP NZ,COMMAND
-        CALL NEWLINE
+        CALL FRESHLINE
         LD HL,(SYSENTRYP)
         LD E,(HL)
         INC HL
@@ -289,6 +289,7 @@ GETRANGE:
         LD (MONADR),DE
         CALL GETHEX
         JR C,_bad
+        PUSH HL                 ; the rest of the line
         EX DE,HL
         LD DE,(MONADR)
         OR A
@@ -297,6 +298,7 @@ GETRANGE:
         INC HL
         LD B,H
         LD C,L
+        POP HL
         RET
 _bad:
         JP FAIL
@@ -445,7 +447,7 @@ CMD_I:
         LD C,E
         IN A,(C)
         PUSH AF
-        CALL NEWLINE
+        CALL FRESHLINE
         POP AF
         CALL PRHEX
         JP COMMAND
