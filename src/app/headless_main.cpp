@@ -18,12 +18,22 @@
 #include "host/host.h"
 
 extern const HeadlessModule headless_machine;
+extern const HeadlessModule headless_video;
+extern const HeadlessModule headless_input;
+extern const HeadlessModule headless_sound;
+extern const HeadlessModule headless_tape;
+extern const HeadlessModule headless_disk;
 
 namespace {
 
 // The modules, in the order their steps run.
 const HeadlessModule* const modules[] = {
     &headless_machine,
+    &headless_video,
+    &headless_input,
+    &headless_sound,
+    &headless_tape,
+    &headless_disk,
 };
 
 constexpr const char* USAGE_HEAD =

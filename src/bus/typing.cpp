@@ -1,35 +1,153 @@
 #include "bus/typing.h"
 
-#include <string>
+#include <cstdio>
+#include <new>
+
+#include "host/host.h"
 
 namespace {
-std::string text;
-size_t position;
+
+// The text being typed and the index of the next byte; typing is idle when it is used up.
+std::string buffer;
+size_t bas_pointer;
+
+// The typing buffer becomes what make() builds; false, with typing ended, when memory runs out.
+template <typename Make>
+bool replace_buffer(Make make)
+{
+    try {
+        buffer = make();
+    } catch (const std::bad_alloc&) {
+        keyboard_type_reset();
+        return false;
+    }
+    bas_pointer = 0;
+    return true;
+}
+
+bool read_file(const char* path, std::string& contents)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        contents.append(chunk, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// The code point of a UTF-8 sequence of 2 to 4 bytes at text[k], and its length; 0 when the
+// bytes there are no well-formed sequence.
+size_t decode_utf8(std::string_view text, size_t k, char32_t* code_point)
+{
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(k);
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || k + length > text.size())
+        return 0;
+    char32_t cp = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(k + i) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(k + i) & 0x3F);
+    }
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < shortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    *code_point = cp;
+    return length;
+}
+
 }  // namespace
 
-int keyboard_open_from_buffer(const char* t)
+int keyboard_open_from_buffer(const char* text)
 {
-    text = t;
-    position = 0;
-    return 1;
+    return replace_buffer([&] { return std::string(text); }) ? 1 : 0;
+}
+
+int keyboard_open_bas_file(const char* path)
+{
+    std::string contents;
+    if (!read_file(path, contents))
+        return 0;
+    return replace_buffer([&] { return typing_normalise_line_ends(contents); }) ? 1 : 0;
+}
+
+int gui_paste_from_clipboard()
+{
+    std::string text;
+    if (!host().clipboard_text(text))
+        return 0;
+    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    return replace_buffer([&] {
+        return typing_normalise_line_ends(typing_utf8_to_latin1(text));
+    }) ? 1 : 0;
 }
 
 int keyboard_type_bas_file(int* done)
 {
-    if (position >= text.size()) {
+    *done = 0;
+    if (bas_pointer >= buffer.size()) {
         *done = 1;
         return 0;
     }
-    char c = text[position++];
-    // Texts end their lines with CR LF; the byte after a carriage return is not typed.
+    char c = buffer[bas_pointer++];
     if (c == '\r')
-        ++position;
-    *done = 0;
+        ++bas_pointer;  // the line feed of the CR LF pair
+    convert_to_machine_ascii(&c);
     return static_cast<unsigned char>(c);
 }
 
 void keyboard_type_reset()
 {
-    text.clear();
-    position = 0;
+    buffer = std::string();
+    bas_pointer = 0;
+}
+
+char convert_to_machine_ascii(char* c)
+{
+    char original = *c;
+    if (original == '^')
+        *c = '[';
+    else if (original == '`')
+        *c = '\'';
+    return original;
+}
+
+std::string typing_normalise_line_ends(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r') {
+            out += "\r\n";
+            if (k + 1 < text.size() && text[k + 1] == '\n')
+                ++k;
+        } else if (text[k] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
+
+std::string typing_utf8_to_latin1(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size();) {
+        char32_t cp;
+        size_t length = decode_utf8(text, k, &cp);
+        if (length == 0) {
+            out += text[k++];
+            continue;
+        }
+        out += cp < 0x100 ? static_cast<char>(cp) : '?';
+        k += length;
+    }
+    return out;
 }

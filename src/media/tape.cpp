@@ -1,11 +1,243 @@
 #include "media/tape.h"
 
-#include "bus/ports.h"
+#include <unistd.h>
 
-// No cassette is attached yet: reads give 0, writes go nowhere, the input stays low.
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "bus/ports.h"
+#include "host/host.h"
+#include "z80/z80.h"
+
+namespace {
+
+// The file dialog purpose "Save CAS tape file under name...".
+constexpr int FILE_PURPOSE_SAVE_TAPE = 7;
+constexpr uint8_t SYNC = 0xA5;
+constexpr uint8_t BASIC_MARK = 0xD3;
+constexpr uint8_t SYSTEM_MARK = 0x55;
+
+enum class CasState { none, reading, output, temporary };
+
+CasState state = CasState::none;
+std::FILE* cas = nullptr;
+std::string casfilename;
+std::string temporary_path;  // the image made from a BASIC file, deleted with the image
+uint8_t cas_alignment;       // right shift that realigns the stream; 0 when byte-aligned
+uint8_t prev_cas_byte;       // the raw byte before the current one, for realignment
+
+int host_save_name_dialog(std::string& path)
+{
+    return host().select_file(FILE_PURPOSE_SAVE_TAPE, path) ? 1 : 0;
+}
+
+TapeSaveNameDialog save_name_dialog = host_save_name_dialog;
+
+void remove_temporary_image()
+{
+    if (temporary_path.empty())
+        return;
+    std::remove(temporary_path.c_str());
+    temporary_path.clear();
+}
+
+// Closes whatever image the deck holds; the name is the caller's business.
+void close_image()
+{
+    if (cas)
+        std::fclose(cas);
+    cas = nullptr;
+    state = CasState::none;
+    remove_temporary_image();
+}
+
+bool readable() { return state == CasState::reading || state == CasState::temporary; }
+
+void start_over()
+{
+    std::fseek(cas, 0, SEEK_SET);
+    prev_cas_byte = 0;
+}
+
+// The sync byte A5h right after a leader byte (00h, or AAh in images cut from memory), at any bit
+// offset: the shift that puts it on a byte boundary. A text header before the leader is passed
+// over, as it holds no such pattern. 0 when no sync is found.
+uint8_t detect_alignment(std::FILE* f)
+{
+    uint32_t window = 0;  // the last 16 bits of the stream, most significant bit first
+    uint64_t bits = 0;
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        for (int k = 7; k >= 0; --k) {
+            window = (window << 1 | ((c >> k) & 1)) & 0xFFFF;
+            ++bits;
+            uint8_t leader = static_cast<uint8_t>(window >> 8);
+            if (bits >= 16 && (window & 0xFF) == SYNC && (leader == 0x00 || leader == 0xAA))
+                return static_cast<uint8_t>((8 - bits % 8) % 8);
+        }
+    }
+    return 0;
+}
+
+// The next byte of the stream as the ROM wrote it. A shifted image takes the byte from the end
+// of the previous raw byte and the start of this one; past the end the raw bytes count as FFh.
+int read_realigned(bool& at_end)
+{
+    int r = std::fgetc(cas);
+    at_end = r == EOF;
+    if (cas_alignment == 0)
+        return r;
+    if (at_end)
+        r = 0xFF;
+    int value = ((prev_cas_byte << 8) | r) >> cas_alignment;
+    prev_cas_byte = static_cast<uint8_t>(r);
+    return value & 0xFF;
+}
+
+void at_program_end() { remove_temporary_image(); }
+
+}  // namespace
+
 void tape_init() { tape_place_traps(); }
-int tape_read_one_byte() { return 0; }
-void tape_write_case_header() {}
-void tape_write_one_byte(uint8_t) {}
-int tape_load_wav(uint64_t) { return 0; }
-void tape_save_wav(uint64_t, int) {}
+
+int tape_attach_cas(const std::string& path)
+{
+    if (state != CasState::none) {
+        close_image();
+        casfilename.clear();
+    }
+    tape_clear_input();
+    std::error_code error;
+    if (path.empty() || std::filesystem::is_directory(path, error))
+        return 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    casfilename = path;
+    tape_close_wav();
+    cas_alignment = detect_alignment(f);
+    cas = f;
+    state = CasState::reading;
+    start_over();
+    tape_place_traps();
+    return 1;
+}
+
+void tape_detach_cas()
+{
+    if (state != CasState::none) {
+        close_image();
+        casfilename.clear();
+    }
+    tape_clear_input();
+}
+
+std::string& tape_get_cas_name() { return casfilename; }
+
+int tape_cas_alignment() { return cas_alignment; }
+
+int tape_cas_type(uint8_t& name_char)
+{
+    if (!readable())
+        return 0;
+    start_over();
+    int kind = 0;
+    bool end = false;
+    int c;
+    do
+        c = read_realigned(end);
+    while (!end && c != SYNC);
+    if (!end) {
+        c = read_realigned(end);
+        if (!end && c == BASIC_MARK) {
+            kind = 1;
+        } else if (!end && c == SYSTEM_MARK) {
+            int first = read_realigned(end);
+            if (!end) {
+                name_char = static_cast<uint8_t>(first);
+                kind = 2;
+            }
+        }
+    }
+    start_over();
+    return kind;
+}
+
+int tape_read_one_byte()
+{
+    if (state == CasState::none)
+        return 0;
+    if (state == CasState::output)  // an image being written has nothing to read
+        return -1;
+    bool end;
+    return read_realigned(end);
+}
+
+void tape_write_case_header()
+{
+    std::string name;
+    if (!save_name_dialog(name) || name.empty())
+        return;
+    tape_close_wav();
+    close_image();
+    tape_clear_input();
+    tape_place_traps();
+    casfilename = name;
+    cas = std::fopen(name.c_str(), "wb");
+    if (!cas) {
+        StatusBarText("Error creating tape file: %s", name.c_str());
+        return;
+    }
+    state = CasState::output;
+}
+
+void tape_write_one_byte(uint8_t value)
+{
+    if (state != CasState::output)
+        return;
+    std::fputc(value, cas);
+    std::fflush(cas);
+}
+
+void tape_set_save_name_dialog(TapeSaveNameDialog dialog)
+{
+    save_name_dialog = dialog ? dialog : host_save_name_dialog;
+}
+
+std::FILE* tape_create_temporary_image()
+{
+    tape_detach_cas();
+    tape_place_traps();
+    cas_alignment = 0;
+    prev_cas_byte = 0;
+
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        folder = "/tmp";
+    std::string name = (folder / "zelkor-basic-XXXXXX").string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    int fd = mkstemp(buffer.data());  // created 0600, never an existing file
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "w+b");
+    if (!f) {
+        close(fd);
+        std::remove(buffer.data());
+        return nullptr;
+    }
+    static const bool cleanup_registered = std::atexit(at_program_end) == 0;
+    (void)cleanup_registered;
+    temporary_path = buffer.data();
+    cas = f;
+    state = CasState::temporary;
+    return f;
+}
+
+void tape_rewind()
+{
+    if (readable())
+        start_over();
+    tape_wav_rewind(z80_state.t_states);
+}

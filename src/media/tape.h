@@ -1,16 +1,77 @@
-// The cassette deck: CAS images read and written through the ROM traps, WAV recordings played
-// into the cassette input and recorded from the cassette output.
+// The cassette deck, image side: CAS images read and written through the ROM's cassette traps.
+//
+// A CAS image is the byte stream that the ROM writes to tape at 500 baud: a leader (zero bytes,
+// or AAh in images cut from memory), the sync byte A5h, then either a BASIC program (D3h D3h D3h,
+// one name byte, the tokenised program) or a SYSTEM tape (55h, a six-character name, blocks
+// 3Ch count address data checksum, and 78h entry). With an image attached, the traps placed into
+// the ROM fetch and store whole bytes here, so loading and saving take no tape time.
+//
+// Some images carry a text header ended by 00h before the leader, and some carry the whole stream
+// shifted against the byte boundaries; the deck finds the sync byte bit by bit when an image is
+// attached and realigns every byte it reads.
+//
+// The deck holds at most one image: attached for reading, the output image of a save, or a
+// temporary image made from a BASIC file (media/cmd.h). The audio side of the deck (WAV playback
+// and recording, the Play/Record switch) is in media/tape_wav.h.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
+#include "media/tape_wav.h"
+
+// Places the cassette traps. Called once at start-up.
 void tape_init();
-// The next byte of the attached image: 0 with no image, -1 at its end.
+
+// --- Images for reading -------------------------------------------------------------------------
+
+// Attaches an image for reading (any previous image is closed first, even when this fails).
+// Returns 1, or 0 when the path is empty or the file cannot be opened. Closes a WAV file.
+int tape_attach_cas(const std::string& path);
+// Closes the image. A name only set through tape_get_cas_name() stays.
+void tape_detach_cas();
+
+// The path of the attached or output image, empty when none; start-up and shut-down read and
+// write the stored "Tape" setting through it.
+std::string& tape_get_cas_name();
+
+// What the image holds, for autostart: 0 nothing usable (or no image), 1 a BASIC program,
+// 2 a SYSTEM program, whose name begins with the character stored in `name_char`. The image is
+// left at its first byte.
+int tape_cas_type(uint8_t& name_char);
+
+// The bit shift by which the attached image is realigned while it is read: 0 for a byte-aligned
+// image, 1 to 7 for a stream that starts that many bits late in its byte.
+int tape_cas_alignment();
+
+// --- Called by the ROM's cassette traps ---------------------------------------------------------
+
+// The next byte of the image for the byte-read traps: 0 with no image, -1 at its end (the trap
+// keeps the low 8 bits, so the ROM reads FFh).
 int tape_read_one_byte();
+// The ROM starts to write a tape: asks for the output file's name and creates it empty. A
+// cancelled dialog changes nothing.
 void tape_write_case_header();
+// Appends a byte the ROM wrote to the output image (flushed at once, so the file on disk is
+// complete after every byte). Bytes written while the deck holds no output image are lost.
 void tape_write_one_byte(uint8_t value);
 
-// The cassette input bit (0 or 1) at the given T-state count.
-int tape_load_wav(uint64_t cycles);
-// A level change (0-3) of the cassette output at the given T-state count.
-void tape_save_wav(uint64_t cycles, int level);
+// The dialog that names the output image: fills `path` and returns 1, or 0 when cancelled. It
+// starts as the host's file dialog "Save CAS tape file under name..."; the core and the headless
+// program point it at their own.
+using TapeSaveNameDialog = int (*)(std::string& path);
+void tape_set_save_name_dialog(TapeSaveNameDialog dialog);
+
+// --- Temporary images ------------------------------------------------------------------------
+
+// Closes any image and makes an empty temporary image in the temp folder, held as the deck's
+// image, with alignment 0. Returns it open for writing and reading (the caller fills it and sets
+// it back to its start), or nullptr when it cannot be made. The file is deleted when the deck
+// next attaches or detaches an image, and at program end.
+std::FILE* tape_create_temporary_image();
+
+// --- Both sides --------------------------------------------------------------------------------
+
+// The Tape menu's rewind: the image or the recording back to its start, and the deck stopped.
+void tape_rewind();

@@ -1,9 +1,326 @@
 #include "video/video.h"
 
-int32_t model3charset;
+#include <algorithm>
+#include <array>
+#include <cstring>
 
-void video_set_charset(int index) { model3charset = index == 3 ? 1 : 0; }
+#include "bus/memory.h"
+#include "bus/ports.h"
+#include "charsets.h"
+#include "core/settings.h"
+#include "video/dib.h"
+#include "video/hires.h"
+
+uint8_t current_charset[2048];
+int32_t model3charset;
+uint8_t frame_buffer[FRAME_HEIGHT * FRAME_WIDTH];
+
+int32_t video_cut;
+int32_t video_page;
+int32_t g_bDblScan = 1;
+int32_t g_CompositeBlur;
+int32_t g_GiantScreen;
+int32_t g_1bitDisplay;
+
+namespace {
+
+constexpr int GLYPH_BYTES = 16;
+constexpr int NORMAL_WIDTH = 512;
+constexpr int GIANT_WIDTH = 768;
+constexpr int ONE_BIT_ROW_BYTES = 64;
+constexpr size_t PATH_SIZE = 260;
+
+// The 1-bit canvas shows a half block as 4 pixels: none, left, right, both.
+constexpr uint8_t one_bit_blocks[4] = {0x00, 0xF0, 0x0F, 0xFF};
+
+// Every pixel of a 4-pixel pattern doubled: b3 b2 b1 b0 -> b3 b3 b2 b2 b1 b1 b0 b0.
+constexpr auto doubled_nibbles = [] {
+    std::array<uint8_t, 16> table{};
+    for (int n = 0; n < 16; ++n)
+        for (int b = 0; b < 4; ++b)
+            if (n & (1 << b))
+                table[n] |= static_cast<uint8_t>(3 << (2 * b));
+    return table;
+}();
+
+// An 8-pixel ROM line (pixels in bits 7-3) in table form: a blank leftmost pixel, then the five.
+void load_rom_form(const uint8_t* image)
+{
+    for (size_t k = 0; k < sizeof current_charset; ++k)
+        current_charset[k] = image[k] >> 3;
+}
+
+// A glyph of an image whose glyphs are stored one line lower than they are shown.
+void load_glyph_moved_up(int glyph, const uint8_t* source)
+{
+    uint8_t* target = current_charset + glyph * GLYPH_BYTES;
+    std::memcpy(target, source + 1, GLYPH_BYTES - 1);
+    target[GLYPH_BYTES - 1] = 0;
+}
+
+// The Video Genie set is the first Hungarian set with plain ASCII where that one has letters.
+void load_video_genie_set()
+{
+    load_rom_form(charset2.data());
+    for (int g = 0; g < 4; ++g)
+        load_glyph_moved_up('[' + g, charset_brackets.data() + g * GLYPH_BYTES);
+    // @ ^ ` come from the second set, whose glyphs stand 3 lines lower and one pixel further
+    // right; this places them one pixel left of the others.
+    for (int g : {'@', '^', '`'})
+        for (int line = 0; line < CELL_LINES; ++line)
+            current_charset[g * GLYPH_BYTES + line] = charset3[g * GLYPH_BYTES + line + 3] >> 2;
+    for (int g = '|'; g <= '~'; ++g)
+        load_glyph_moved_up(g, charset_trs.data() + g * GLYPH_BYTES);
+}
+
+void load_custom_set()
+{
+    char path[PATH_SIZE] = "";
+    GetValueStr("CharROMPath", path, sizeof path);
+    if (path[0] == '\0')
+        return;
+    // A short or missing file leaves the rest of the table blank.
+    memory_load_rom(current_charset, 0, sizeof current_charset - 1, path);
+    for (uint8_t& byte : current_charset)
+        byte >>= 3;
+}
+
+// The video RAM code shown in cell k of character row r.
+uint8_t cell_code(const uint8_t* video, int r, int k, int cut, int page, int mode32)
+{
+    if (mode32)
+        return video[r * SCREEN_COLUMNS + 2 * k];
+    if (cut)
+        return video[r * SCREEN_COLUMNS + (page ? 32 : 0) + k];
+    return video[r * SCREEN_COLUMNS + k];
+}
+
+// Block graphics: bits 0-1 light the top third, 2-3 the middle, 4-5 the bottom (left, right).
+int block_shift(int line) { return line / 4 * 2; }
+
+// Six pixels of scan line `line` of the cell showing `code`.
+void draw_cell_line(uint8_t* out, uint8_t code, int line)
+{
+    if (code < 128) {
+        uint8_t glyph_line = current_charset[code * GLYPH_BYTES + line];
+        for (int i = 0; i < CELL_WIDTH; ++i)
+            out[i] = (glyph_line >> (5 - i)) & 1 ? 255 : 0;
+        return;
+    }
+    int s = block_shift(line);
+    uint8_t left = (code >> s) & 1 ? 255 : 0;
+    uint8_t right = (code >> (s + 1)) & 1 ? 255 : 0;
+    out[0] = out[1] = out[2] = left;
+    out[3] = out[4] = out[5] = right;
+}
+
+// The 8-pixel pattern of a cell line on the 1-bit canvas.
+uint8_t one_bit_pattern(uint8_t code, int line)
+{
+    if (code < 128)
+        return current_charset[code * GLYPH_BYTES + line];
+    return one_bit_blocks[(code >> block_shift(line)) & 3];
+}
+
+// The composite signal smears each pixel into the next: a running low-pass filter.
+void blur_giant_line(int* t, int blur)
+{
+    int prev = t[0];
+    for (int i = 0; i < GIANT_WIDTH; ++i) {
+        t[i] -= (t[i] - prev) * blur / 100;
+        prev = t[i];
+    }
+}
+
+void resize_giant(uint8_t* canvas_pixels, bool narrow, int blur)
+{
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        uint8_t* row = frame_buffer + y * FRAME_WIDTH;
+        if (narrow)  // from the right, so no source pixel is overwritten before it is read
+            for (int x = FRAME_WIDTH - 1; x >= 0; --x)
+                row[x] = row[x / 2];
+        hires_lowe_render_x(row, y);
+
+        int t[GIANT_WIDTH];
+        for (int x = 0; x < FRAME_WIDTH; ++x)
+            t[2 * x] = t[2 * x + 1] = row[x];
+        if (blur)
+            blur_giant_line(t, blur);
+        uint8_t* out = canvas_pixels + 3 * y * GIANT_WIDTH;
+        for (int i = 0; i < GIANT_WIDTH; ++i)
+            out[i] = static_cast<uint8_t>(t[i]);
+        std::memcpy(out + GIANT_WIDTH, out, GIANT_WIDTH);
+        std::memcpy(out + 2 * GIANT_WIDTH, out, GIANT_WIDTH);
+    }
+}
+
+void resize_normal(uint8_t* canvas_pixels, bool narrow, int blur)
+{
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const uint8_t* row = frame_buffer + y * FRAME_WIDTH;
+        uint8_t s[FRAME_WIDTH];
+        if (narrow)
+            for (int x = 0; x < FRAME_WIDTH / 2; ++x)
+                s[2 * x] = s[2 * x + 1] = row[x];
+        else
+            std::memcpy(s, row, FRAME_WIDTH);
+        hires_lowe_render_x(s, y);  // after the doubling: the board's picture is never stretched
+
+        // 4 canvas pixels for every 3 buffer pixels, linearly interpolated; the last canvas
+        // pixel would need a buffer pixel beyond the row, so it is left as it is.
+        uint8_t* out = canvas_pixels + 2 * y * NORMAL_WIDTH;
+        for (int i = 0; i < NORMAL_WIDTH - 1; ++i) {
+            int q = i * FRAME_WIDTH;
+            int j = q / NORMAL_WIDTH;
+            int f = q % NORMAL_WIDTH;
+            out[i] = static_cast<uint8_t>((s[j + 1] * f + s[j] * (FRAME_WIDTH - f)) / FRAME_WIDTH);
+        }
+        if (blur) {
+            uint8_t o[NORMAL_WIDTH];
+            std::memcpy(o, out, NORMAL_WIDTH);
+            for (int i = 0; i < NORMAL_WIDTH - 1; ++i)
+                out[i] = static_cast<uint8_t>((o[i > 0 ? i - 1 : 0] + 2 * o[i] + o[i + 1]) / 4);
+        }
+    }
+}
+
+}  // namespace
+
+void video_init() {}
+
+void video_set_charset(int index)
+{
+    std::memset(current_charset, 0, sizeof current_charset);
+    switch (index) {
+    case 0:
+        std::copy(charset_trs.begin() + 1, charset_trs.end(), current_charset);
+        break;
+    case 1:
+        load_video_genie_set();
+        break;
+    case 2:
+        load_rom_form(charset2.data());
+        break;
+    case 3:
+        load_rom_form(charset3.data());
+        break;
+    case 4:
+        load_custom_set();
+        break;
+    default:
+        return;  // a blank table: only block graphics show
+    }
+    model3charset = index == 3 ? 1 : 0;
+}
 
 void calculate_palette(int) {}
 
+int video_get_palette_value(int i) { return i; }
+
+void video_render_frame(int cut, int page)
+{
+    const uint8_t* video = memory_get_video_ram_ptr();
+    const int mode32 = trs80_mode32;
+    const int cells = (mode32 || cut) ? SCREEN_COLUMNS / 2 : SCREEN_COLUMNS;
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const int r = y / CELL_LINES;
+        const int line = y % CELL_LINES;
+        uint8_t* out = frame_buffer + y * FRAME_WIDTH;
+        for (int k = 0; k < cells; ++k)
+            draw_cell_line(out + k * CELL_WIDTH, cell_code(video, r, k, cut, page, mode32), line);
+    }
+}
+
+void video_resize_frame(uint8_t* canvas_pixels, int cut, int width, int blur)
+{
+    const bool narrow = cut || trs80_mode32;
+    blur = std::clamp(blur, 0, 100);  // the filters stay within 0-255 only for 0-100 %
+    if (width == GIANT_WIDTH)
+        resize_giant(canvas_pixels, narrow, blur);
+    else if (width == NORMAL_WIDTH)
+        resize_normal(canvas_pixels, narrow, blur);
+}
+
+void video_draw_interlaced(uint8_t* canvas_pixels, int unit)
+{
+    const int n = unit * 64;
+    for (int pair = 0; pair < FRAME_HEIGHT; ++pair) {
+        const uint8_t* even = canvas_pixels + 2 * pair * n;
+        uint8_t* odd = canvas_pixels + (2 * pair + 1) * n;
+        if (unit == 1)
+            std::memcpy(odd, even, n);
+        else
+            for (int i = 0; i < n; ++i)
+                odd[i] = static_cast<uint8_t>(even[i] * 80 / 100);
+    }
+}
+
+void video_render_1bit(uint8_t* canvas_pixels, int cut, int page)
+{
+    if (trs80_mode32) {
+        video_render_1bit_32(canvas_pixels, 0, 1);
+        return;
+    }
+    if (cut) {
+        video_render_1bit_32(canvas_pixels, page, 0);
+        return;
+    }
+    const uint8_t* video = memory_get_video_ram_ptr();
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const int r = y / CELL_LINES;
+        const int line = y % CELL_LINES;
+        uint8_t* out = canvas_pixels + 2 * y * ONE_BIT_ROW_BYTES;
+        for (int c = 0; c < SCREEN_COLUMNS; ++c)
+            out[c] = one_bit_pattern(video[r * SCREEN_COLUMNS + c], line);
+    }
+}
+
+void video_render_1bit_32(uint8_t* canvas_pixels, int page, int mode32)
+{
+    const uint8_t* video = memory_get_video_ram_ptr();
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const int r = y / CELL_LINES;
+        const int line = y % CELL_LINES;
+        uint8_t* out = canvas_pixels + 2 * y * ONE_BIT_ROW_BYTES;
+        for (int k = 0; k < SCREEN_COLUMNS / 2; ++k) {
+            uint8_t pattern = one_bit_pattern(cell_code(video, r, k, !mode32, page, mode32), line);
+            out[2 * k] = doubled_nibbles[pattern >> 4];
+            out[2 * k + 1] = doubled_nibbles[pattern & 15];
+        }
+    }
+}
+
+int video_render_canvas(Canvas* c)
+{
+    if (!c || !c->pixels)
+        return 0;
+    const int bits = c->header.bit_count;
+    if (bits == 1 && c->width == NORMAL_WIDTH && c->height == 2 * FRAME_HEIGHT) {
+        video_render_1bit(c->pixels, video_cut, video_page);
+        if (g_bDblScan)
+            video_draw_interlaced(c->pixels, 1);
+        return 1;
+    }
+    const bool normal = c->width == NORMAL_WIDTH && c->height == 2 * FRAME_HEIGHT;
+    const bool giant = c->width == GIANT_WIDTH && c->height == 3 * FRAME_HEIGHT;
+    if (bits != 8 || !(normal || giant))
+        return 0;
+    video_render_frame(video_cut, video_page);
+    video_resize_frame(c->pixels, video_cut, c->width, g_CompositeBlur);
+    // The giant canvas repeats each buffer row three times at full brightness instead. The
+    // canvas itself says which layout it has, so a giant-screen flag that is ahead of the
+    // canvas cannot make the wrong rows dim.
+    if (g_bDblScan && normal)
+        video_draw_interlaced(c->pixels, 8);
+    return 1;
+}
+
 void crtc_vblank() {}
+
+int video_get_windowx(int giant) { return giant ? GIANT_WIDTH : NORMAL_WIDTH; }
+int video_get_windowy(int giant) { return giant ? 3 * FRAME_HEIGHT : 2 * FRAME_HEIGHT; }
+int video_screenx() { return NORMAL_WIDTH; }
+int video_screeny() { return 2 * FRAME_HEIGHT; }
+int video_get_rows() { return SCREEN_ROWS; }
+int video_get_columns() { return SCREEN_COLUMNS; }
+uint8_t* video_get_screen_ram() { return memory_get_video_ram_ptr(); }

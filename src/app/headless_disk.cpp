@@ -1,0 +1,105 @@
+// zelkor-headless: disks in the four drives, and snapshots loaded before the run and saved after.
+//
+// Changed disks are written back to their files only when asked (--write-disks): a script run
+// should not alter its inputs by default.
+
+#include <cstdio>
+#include <string>
+
+#include "app/headless.h"
+#include "bus/memory.h"
+#include "media/diskimg.h"
+#include "media/snapshot.h"
+#include "media/wd1771.h"
+
+namespace {
+
+std::string disk_paths[WD1771_DRIVES];
+bool write_disks = false;
+std::string snapshot_to_load;
+std::string snapshot_to_save;
+
+std::string take_disk(int drive, const char* path)
+{
+    disk_paths[drive] = path;
+    return "";
+}
+
+std::string take_write_disks(const char*)
+{
+    write_disks = true;
+    return "";
+}
+
+std::string take_load_snapshot(const char* path)
+{
+    snapshot_to_load = path;
+    return "";
+}
+
+std::string take_save_snapshot(const char* path)
+{
+    snapshot_to_save = path;
+    return "";
+}
+
+std::string start()
+{
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
+        if (disk_paths[drive].empty())
+            continue;
+        if (!diskimg_attach(wd1771.drives[drive], disk_paths[drive].c_str()))
+            return disk_paths[drive] + ": not a disk image (unreadable, or of an unknown size)";
+        wd1771_reset();
+    }
+    if (!snapshot_to_load.empty() && !snapshot_load(snapshot_to_load.c_str(), memory_get_ram()))
+        return snapshot_to_load + ": cannot load the snapshot (unreadable, too short, or not a snapshot)";
+    return "";
+}
+
+int finish()
+{
+    int status = 0;
+    if (!snapshot_to_save.empty() && !snapshot_save(snapshot_to_save.c_str(), memory_get_ram())) {
+        fprintf(stderr, "zelkor-headless: %s: cannot write the snapshot\n", snapshot_to_save.c_str());
+        status = 1;
+    }
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
+        DiskImage& disk = wd1771.drives[drive];
+        bool save = disk.dirty && write_disks;
+        if (disk.dirty && !write_disks)
+            fprintf(stderr, "zelkor-headless: the disk in drive %d changed; changes discarded\n",
+                    drive);
+        if (!diskimg_detach(disk, save ? 1 : 0))
+            status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+extern const HeadlessModule headless_disk = {
+    .options =
+        {
+            {"disk0", 0, "FILE",
+             "put the disk image FILE (JV1, JV3 or DSK) into drive 0; the ROM\n"
+             "boots from drive 0 when it holds a disk",
+             [](const char* path) { return take_disk(0, path); }},
+            {"disk1", 0, "FILE", "the same for drive 1",
+             [](const char* path) { return take_disk(1, path); }},
+            {"disk2", 0, "FILE", "the same for drive 2",
+             [](const char* path) { return take_disk(2, path); }},
+            {"disk3", 0, "FILE", "the same for drive 3",
+             [](const char* path) { return take_disk(3, path); }},
+            {"write-disks", 0, nullptr,
+             "at the end, write disks whose contents changed back to their files;\n"
+             "without it, changes to disks are discarded and the files stay as they were",
+             take_write_disks},
+            {"load-snapshot", 0, "FILE", "restore the snapshot FILE (.zks) before the first frame",
+             take_load_snapshot},
+            {"save-snapshot", 0, "FILE", "save a snapshot of the machine to FILE after the last frame",
+             take_save_snapshot},
+        },
+    .start = start,
+    .finish = finish,
+};

@@ -1,0 +1,42 @@
+// The cassette deck, audio side: a sampled recording played into the cassette input, and the
+// cassette output recorded into a sampled file. Both are WAV files.
+//
+// While a WAV file is open the cassette traps are out of the ROM, so the ROM's own bit-level
+// routines run against the signal: every read of the cassette input advances the recording by
+// the emulated time since the last read, and every change of the output level appends samples
+// for the time the previous level lasted. Time is the processor's T-state count. The tape moves
+// only while the Play/Record switch is on.
+//
+// Playback takes any PCM WAV file of 8 or 16 bits at any rate (the first channel of a stereo
+// file); recordings are 8-bit mono PCM. The deck holds one WAV file at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opens a recording for playback, closing any open WAV file, and takes the traps out of the ROM.
+// Returns 1; or 0 with a status bar message when the file cannot be opened or is no PCM WAV
+// file of 8 or 16 bits, and the deck stays as it was.
+int tape_open_wav(const std::string& path);
+// Creates a recording of `rate` samples a second (the menu uses 44100), closing any open WAV
+// file, and takes the traps out of the ROM. Returns 1, or 0 when the file cannot be created.
+int tape_create_wav(const std::string& path, uint32_t rate);
+// Closes the WAV file (a recording gets its sizes written and is complete from then on) and
+// puts the traps back. The cassette input goes low; harmless without a file.
+void tape_close_wav();
+
+// The Play/Record switch; `cycles` is the T-state count when it is switched.
+void tape_set_motor(int on, uint64_t cycles);
+
+// The cassette input bit (0 or 1) at the T-state count `cycles`. Called on every read of the
+// cassette input; 0 while nothing plays.
+int tape_load_wav(uint64_t cycles);
+// The cassette output changed to `level` (0-3) at `cycles`; called on every change while the
+// machine's motor relay is closed.
+void tape_save_wav(uint64_t cycles, int level);
+
+// The recording back to its first sample (recording again overwrites it), the tape counter shown,
+// and the deck stopped; `cycles` is the T-state count now. Part of tape_rewind (media/tape.h).
+void tape_wav_rewind(uint64_t cycles);
+// Sets the cassette input low until the next sample is read.
+void tape_clear_input();

@@ -1,0 +1,367 @@
+// Disk images: which files are recognised as what, where their sectors are, read-only images,
+// and saving changes without ever leaving a torn file.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+#include "disk_fixture.h"
+#include "media/diskimg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using DiskImageTest = ScratchTest;
+
+Bytes header_image(uint32_t size, uint32_t tracks, uint32_t sides, uint32_t sectors, uint32_t bytes)
+{
+    Bytes image(size, 0);
+    const uint32_t fields[4] = {tracks, sides, sectors, bytes};
+    for (int f = 0; f < 4; ++f)
+        for (int b = 0; b < 4; ++b)
+            image[4 * f + b] = static_cast<uint8_t>(fields[f] >> (8 * b));
+    return image;
+}
+
+struct Recognition {
+    const char* what;
+    Bytes file;
+    int attached;
+    int32_t format = DISK_JV1;
+    uint32_t heads = 0, tracks = 0, sectors_per_track = 0, bytes_per_sector = 0, dir_track = 0,
+             data_offset = 0, size = 0;
+};
+
+TEST_F(DiskImageTest, ImagesAreRecognisedBySizeAndHeader)
+{
+    Bytes jv1_35 = plain_image(35, 10, 0x11);
+    Bytes jv3_35 = jv3_image(35, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0x11);
+    Bytes jv3_no_boot = jv3_image(40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9});
+    Bytes plain_18 = plain_image(40, 18);
+    Bytes jv1_80 = plain_image(80, 10);
+
+    const Recognition cases[] = {
+        {"JV1 18 tracks", plain_image(18, 10, 9), 1, DISK_JV1, 0, 18, 10, 256, 9, 0, 46080},
+        {"JV1 35 tracks", jv1_35, 1, DISK_JV1, 0, 35, 10, 256, 17, 0, 89600},
+        {"JV1 40 tracks", plain_image(40, 10), 1, DISK_JV1, 0, 40, 10, 256, 17, 0, 102400},
+        {"JV1 68 tracks", plain_image(68, 10), 1, DISK_JV1, 0, 68, 10, 256, 17, 0, 174080},
+        {"JV1 80 tracks", jv1_80, 1, DISK_JV1, 0, 80, 10, 256, 17, 0, 204800},
+        {"JV1 cut short", Bytes(jv1_80.begin(), jv1_80.begin() + 200448), 1, DISK_JV1, 0, 80, 10, 256, 17, 0, 204800},
+        {"JV3 35 tracks", jv3_35, 1, DISK_JV3, 0, 35, 10, 256, 0x11, 8704, 98304},
+        {"JV3 without boot sector", jv3_no_boot, 0},
+        {"header 40x18x256, one side", header_image(194560, 40, 1, 18, 256), 1, DISK_DSK, 0, 40, 18,
+         256, 21, 80, 194560},
+        {"header two sides of 128", header_image(194640, 80, 2, 10, 128), 1, DISK_DSK, 1, 80, 10,
+         128, 21, 80, 194640},
+        {"header with three sides", header_image(194560, 40, 3, 18, 256), 0, DISK_UNSUPPORTED},
+        {"header with 83 tracks", header_image(194560, 83, 1, 18, 256), 0, DISK_UNSUPPORTED},
+        {"header with 300-byte sectors", header_image(194560, 40, 1, 18, 300), 0, DISK_UNSUPPORTED},
+        {"header with no sectors", header_image(194560, 40, 1, 0, 256), 0, DISK_UNSUPPORTED},
+        {"DSK 50 tracks of 10", Bytes(128000), 1, DISK_DSK, 0, 50, 10, 256, 21, 0, 128000},
+        {"DSK 40 tracks of 18 (18 first)", plain_18, 1, DISK_DSK, 0, 40, 18, 256, 21, 0, 184320},
+        {"DSK 80 tracks of 18", Bytes(368640), 1, DISK_DSK, 0, 80, 18, 256, 21, 0, 368640},
+        {"DSK two sides of 80x18", Bytes(737280), 1, DISK_DSK, 1, 80, 18, 256, 21, 0, 737280},
+        {"two sides of 184448 bytes", Bytes(368896), 0},
+        {"not a multiple of 256", Bytes(128001), 0},
+        {"neither 10 nor 18 sectors", Bytes(7 * 256), 0},
+        {"empty file", Bytes(), 0},
+    };
+    for (const Recognition& c : cases) {
+        DiskImage image;
+        std::string path = file(c.file);
+        ASSERT_EQ(diskimg_attach(image, path.c_str()), c.attached) << c.what;
+        EXPECT_EQ(diskimg_inserted(image), c.attached) << c.what;
+        if (!c.attached) {
+            if (c.format == DISK_UNSUPPORTED) {
+                EXPECT_EQ(image.format, DISK_UNSUPPORTED) << c.what;
+            }
+            continue;
+        }
+        EXPECT_EQ(image.format, c.format) << c.what;
+        EXPECT_EQ(image.heads, c.heads) << c.what;
+        EXPECT_EQ(image.tracks, c.tracks) << c.what;
+        EXPECT_EQ(image.sectors_per_track, c.sectors_per_track) << c.what;
+        EXPECT_EQ(image.bytes_per_sector, c.bytes_per_sector) << c.what;
+        EXPECT_EQ(image.dir_track, c.dir_track) << c.what;
+        EXPECT_EQ(image.data_offset, c.data_offset) << c.what;
+        EXPECT_EQ(image.size, c.size) << c.what;
+        EXPECT_EQ(image.data.size(), c.size) << c.what;
+        EXPECT_EQ(image.path, path) << c.what;
+        EXPECT_EQ(image.dirty, 0) << c.what;
+        diskimg_detach(image, 0);
+        EXPECT_FALSE(diskimg_inserted(image)) << c.what;
+    }
+}
+
+TEST_F(DiskImageTest, MissingHugeAndUnnamedFilesAreRefused)
+{
+    DiskImage image;
+    EXPECT_EQ(diskimg_attach(image, ""), 0);
+    EXPECT_EQ(diskimg_attach(image, (folder / "absent.dsk").c_str()), 0);
+    EXPECT_EQ(diskimg_attach(image, folder.c_str()), 0);  // a folder
+    // 18 MB would be a "DSK" of two sides of 2000 tracks; it is not loaded at all.
+    std::string huge = file(Bytes());
+    fs::resize_file(huge, 2 * 2000 * 18 * 256);
+    EXPECT_EQ(diskimg_attach(image, huge.c_str()), 0);
+    EXPECT_FALSE(diskimg_inserted(image));
+}
+
+TEST_F(DiskImageTest, AFailedAttachEmptiesTheDrive)
+{
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, file(plain_image(35, 10)).c_str()), 1);
+    EXPECT_EQ(diskimg_attach(image, file(Bytes(1000), "odd.dsk").c_str()), 0);
+    EXPECT_FALSE(diskimg_inserted(image));
+    uint8_t sector[256];
+    EXPECT_EQ(disk_img_read_sector(image, 0, 0, 0, sector), 0);
+}
+
+// Reads every sector of a track and checks the stamp that says where it came from.
+void expect_sector(DiskImage& image, uint32_t track, uint32_t sector)
+{
+    uint8_t buffer[256] = {};
+    ASSERT_EQ(disk_img_read_sector(image, 0, track, sector, buffer), 1) << track << "/" << sector;
+    EXPECT_EQ(buffer[0], track);
+    EXPECT_EQ(buffer[1], sector);
+    EXPECT_EQ(buffer[255], static_cast<uint8_t>(track * 7 + sector * 13 + 255));
+}
+
+TEST_F(DiskImageTest, Jv3SectorsAreFoundThroughTheTable)
+{
+    const std::vector<uint8_t> interleaved = {0, 5, 1, 6, 2, 7, 3, 8, 4, 9};
+    Bytes bytes = jv3_image(40, interleaved);
+    // An entry past the sectors the file holds: the controller must not read beyond the image.
+    bytes[3 * 400] = 40;
+    bytes[3 * 400 + 1] = 0;
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, file(bytes).c_str()), 1);
+    for (uint32_t t = 0; t < 40; ++t)
+        for (uint32_t s = 0; s < 10; ++s)
+            expect_sector(image, t, s);
+
+    // Tracks 35 to 39 live in entries 350 to 399: writing one lands exactly there.
+    uint8_t sector[256];
+    std::memset(sector, 0xAB, sizeof sector);
+    ASSERT_EQ(disk_img_write_sector(image, 0, 37, 5, sector), 1);
+    size_t entry = 370 + 1;  // sector 5 is the second of its track in the table
+    EXPECT_EQ(image.data[8704 + entry * 256], 0xAB);
+    EXPECT_EQ(image.data[8704 + entry * 256 + 255], 0xAB);
+    EXPECT_EQ(image.data[8704 + (entry - 1) * 256], 37);  // its neighbour is untouched
+
+    uint8_t buffer[256];
+    EXPECT_EQ(disk_img_read_sector(image, 0, 40, 0, buffer), 0);  // entry beyond the file
+    EXPECT_EQ(disk_img_read_sector(image, 0, 41, 0, buffer), 0);  // no entry
+    EXPECT_EQ(disk_img_read_sector(image, 0, 0, 10, buffer), 0);  // no such sector number
+    EXPECT_EQ(disk_img_read_sector(image, 0, 0xFF, 0xFF, buffer), 0);  // the free entries
+}
+
+TEST_F(DiskImageTest, PlainSectorsEndWithTheTrackAndTheImage)
+{
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, file(plain_image(40, 10)).c_str()), 1);
+    expect_sector(image, 39, 9);
+    expect_sector(image, 12, 3);
+    uint8_t buffer[256];
+    EXPECT_EQ(disk_img_read_sector(image, 0, 0, 10, buffer), 0);
+    EXPECT_EQ(disk_img_read_sector(image, 0, 40, 0, buffer), 0);
+    EXPECT_EQ(disk_img_write_sector(image, 0, 40, 0, buffer), 0);
+    EXPECT_EQ(image.dirty, 0);
+
+    // A two-sided plain image: the second side is reached as the tracks after the first side's.
+    DiskImage two_sided;
+    ASSERT_EQ(diskimg_attach(two_sided, file(plain_image(160, 18), "two.dsk").c_str()), 1);
+    ASSERT_EQ(two_sided.tracks, 80u);
+    expect_sector(two_sided, 80, 0);
+    expect_sector(two_sided, 159, 17);
+    EXPECT_EQ(disk_img_read_sector(two_sided, 0, 160, 0, buffer), 0);
+}
+
+TEST_F(DiskImageTest, HeaderImagesUseTheirSectorSize)
+{
+    Bytes bytes = header_image(194560, 40, 1, 16, 128);
+    uint32_t offset = 80 + (3 * 16 + 15) * 128;  // track 3, sector 15
+    for (int k = 0; k < 128; ++k)
+        bytes[offset + k] = static_cast<uint8_t>(k + 1);
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, file(bytes).c_str()), 1);
+    uint8_t buffer[256];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    ASSERT_EQ(disk_img_read_sector(image, 0, 3, 15, buffer), 1);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[127], 128);
+    EXPECT_EQ(buffer[128], 0xEE);  // 128 bytes copied, no more
+    EXPECT_EQ(disk_img_read_sector(image, 0, 3, 16, buffer), 0);
+}
+
+TEST_F(DiskImageTest, AReadOnlyImageChangesInMemoryButIsNeverDirtyOrSaved)
+{
+    Bytes original = plain_image(35, 10);
+    std::string path = file(original);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, path.c_str()), 1);
+    if (geteuid() == 0)
+        image.read_only = 1;  // root may open any file for writing: stand in for the open that failed
+    ASSERT_EQ(image.read_only, 1);
+
+    uint8_t sector[256];
+    std::memset(sector, 0x5A, sizeof sector);
+    ASSERT_EQ(disk_img_write_sector(image, 0, 2, 3, sector), 1);
+    uint8_t back[256];
+    ASSERT_EQ(disk_img_read_sector(image, 0, 2, 3, back), 1);
+    EXPECT_EQ(std::memcmp(back, sector, 256), 0);
+    EXPECT_EQ(image.dirty, 0);
+
+    // Even when asked to, a read-only image is not written: the user is told.
+    EXPECT_EQ(diskimg_detach(image, 1), 0);
+    EXPECT_EQ(read_file(path), original);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_NE(recorder.messages[0].find(path), std::string::npos) << recorder.messages[0];
+}
+
+// Files in the folder other than the image: a save must leave no temporary file behind.
+std::vector<std::string> other_files(const fs::path& folder, const std::string& image)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != image)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(DiskImageTest, SavingReplacesTheFileAndKeepsItsPermissions)
+{
+    std::string path = file(plain_image(40, 10));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, path.c_str()), 1);
+    uint8_t sector[256];
+    std::memset(sector, 0xC3, sizeof sector);
+    ASSERT_EQ(disk_img_write_sector(image, 0, 39, 9, sector), 1);
+    EXPECT_EQ(image.dirty, 1);
+    Bytes expected = image.data;
+
+    EXPECT_EQ(diskimg_detach(image, 1), 1);
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(other_files(folder, "disk.dsk").empty());
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_FALSE(diskimg_inserted(image));
+    EXPECT_EQ(image.dirty, 0);
+}
+
+TEST_F(DiskImageTest, SavingThroughALinkUpdatesItsTarget)
+{
+    std::string target = file(plain_image(35, 10));
+    fs::create_symlink(target, folder / "link.dsk");
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, (folder / "link.dsk").c_str()), 1);
+    uint8_t sector[256] = {1, 2, 3};
+    ASSERT_EQ(disk_img_write_sector(image, 0, 0, 0, sector), 1);
+    Bytes expected = image.data;
+    EXPECT_EQ(diskimg_detach(image, 1), 1);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dsk"));
+    EXPECT_EQ(read_file(target), expected);
+}
+
+TEST_F(DiskImageTest, AShortJv1ImageIsSavedAtFullSize)
+{
+    Bytes full = plain_image(80, 10);
+    std::string path = file(Bytes(full.begin(), full.begin() + 200448));
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, path.c_str()), 1);
+    uint8_t sector[256];
+    ASSERT_EQ(disk_img_read_sector(image, 0, 79, 9, sector), 1);  // in the added part
+    EXPECT_EQ(sector[0], 0);
+    EXPECT_EQ(diskimg_detach(image, 1), 1);
+    Bytes saved = read_file(path);
+    ASSERT_EQ(saved.size(), 204800u);
+    EXPECT_TRUE(std::equal(full.begin(), full.begin() + 200448, saved.begin()));
+    EXPECT_TRUE(std::all_of(saved.begin() + 200448, saved.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// Saves a changed image in a child process made to fail by `hinder`; returns what the child saw:
+// the result of the detach and whether a message named the file.
+struct FailedSave {
+    int detach_result = -1;
+    bool message_names_file = false;
+};
+
+FailedSave save_in_child(DiskImage& image, const std::function<void()>& hinder)
+{
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0)
+        return {};
+    pid_t child = fork();
+    if (child == 0) {
+        RecordingHost child_host;
+        host_install(&child_host);
+        hinder();
+        char report[2];
+        report[0] = static_cast<char>('0' + diskimg_detach(image, 1));
+        report[1] = child_host.messages.size() == 1 &&
+                            child_host.messages[0].find(image.path) != std::string::npos
+                        ? 'y'
+                        : 'n';
+        (void)!write(pipe_ends[1], report, 2);
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    char report[2] = {};
+    FailedSave seen;
+    if (read(pipe_ends[0], report, 2) == 2) {
+        seen.detach_result = report[0] - '0';
+        seen.message_names_file = report[1] == 'y';
+    }
+    close(pipe_ends[0]);
+    waitpid(child, nullptr, 0);
+    return seen;
+}
+
+TEST_F(DiskImageTest, ASaveIntoAnUnwritableFolderLeavesTheOriginalAndSaysSo)
+{
+    Bytes original = plain_image(35, 10);
+    std::string path = file(original);
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, path.c_str()), 1);
+    uint8_t sector[256] = {0x99};
+    ASSERT_EQ(disk_img_write_sector(image, 0, 5, 5, sector), 1);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+
+    FailedSave seen = save_in_child(image, [] {
+        if (geteuid() == 0)  // root writes anywhere: save as an ordinary user instead
+            (void)!setuid(65534);
+    });
+    EXPECT_EQ(seen.detach_result, 0);
+    EXPECT_TRUE(seen.message_names_file);
+    EXPECT_EQ(read_file(path), original);
+    EXPECT_TRUE(other_files(folder, "disk.dsk").empty());
+}
+
+TEST_F(DiskImageTest, ASaveThatFailsHalfWayLeavesTheOriginalAndNoTemporaryFile)
+{
+    Bytes original = plain_image(35, 10);
+    std::string path = file(original);
+    DiskImage image;
+    ASSERT_EQ(diskimg_attach(image, path.c_str()), 1);
+    uint8_t sector[256] = {0x77};
+    ASSERT_EQ(disk_img_write_sector(image, 0, 30, 0, sector), 1);
+
+    FailedSave seen = save_in_child(image, [] {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        rlimit limit = {8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);  // as a full disk would, after 8 KB
+    });
+    EXPECT_EQ(seen.detach_result, 0);
+    EXPECT_TRUE(seen.message_names_file);
+    EXPECT_EQ(read_file(path), original);
+    EXPECT_TRUE(other_files(folder, "disk.dsk").empty());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// zelkor-headless with tapes and /CMD programs: small machine-code programs, written here as
+// /CMD files, drive the ROM's cassette routines, and the screen or the files show the result.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run_headless.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t ORIGIN = 0x5200;
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Z80 instructions used by the programs.
+Bytes ld_sp(uint16_t nn) { return {0x31, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes ld_hl(uint16_t nn) { return {0x21, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes ld_de(uint16_t nn) { return {0x11, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes ld_bc(uint16_t nn) { return {0x01, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes ld_a(uint8_t n) { return {0x3E, n}; }
+Bytes ld_mem_a(uint16_t nn) { return {0x32, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes call(uint16_t nn) { return {0xCD, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+const Bytes LDIR = {0xED, 0xB0};
+const Bytes HANG = {0x18, 0xFE};  // JR $
+
+// ROM routines (their addresses are fixed, the traps sit in them).
+constexpr uint16_t WRITE_LEADER = 0x0287;       // leader and sync, no motor
+constexpr uint16_t MOTOR_AND_LEADER = 0x0284;   // motor on, leader and sync
+constexpr uint16_t WRITE_BYTE = 0x0264;
+constexpr uint16_t MOTOR_AND_SYNC = 0x0293;     // motor on, read until the sync byte
+constexpr uint16_t READ_BYTE = 0x0235;
+constexpr uint16_t MOTOR_OFF = 0x01F8;
+constexpr uint16_t SCREEN_ROW_8 = 0x3C00 + 8 * 64;
+
+// A /CMD file: the program in one load block at ORIGIN, then the transfer record.
+Bytes cmd_file(const Bytes& code)
+{
+    Bytes out;
+    for (size_t at = 0; at < code.size(); at += 200) {
+        size_t n = std::min<size_t>(200, code.size() - at);
+        uint16_t address = static_cast<uint16_t>(ORIGIN + at);
+        out = out + Bytes{0x01, static_cast<uint8_t>(n + 2), static_cast<uint8_t>(address),
+                          static_cast<uint8_t>(address >> 8)};
+        out.insert(out.end(), code.begin() + static_cast<long>(at), code.begin() + static_cast<long>(at + n));
+    }
+    return out + Bytes{0x02, 0x02, static_cast<uint8_t>(ORIGIN), static_cast<uint8_t>(ORIGIN >> 8)};
+}
+
+// Writes `bytes` through the ROM's write-one-byte routine.
+Bytes write_bytes(const Bytes& bytes)
+{
+    Bytes code;
+    for (uint8_t b : bytes)
+        code = code + ld_a(b) + call(WRITE_BYTE);
+    return code;
+}
+
+// Reads `n` bytes after the sync and shows them on screen row 8.
+Bytes read_to_screen(int n)
+{
+    Bytes code = ld_sp(0x7F00) + call(MOTOR_AND_SYNC);
+    for (int k = 0; k < n; ++k)
+        code = code + call(READ_BYTE) + ld_mem_a(static_cast<uint16_t>(SCREEN_ROW_8 + k));
+    return code + HANG;
+}
+
+class HeadlessTapeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelkor-htape-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    void write(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream out(path(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Bytes read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(HeadlessTapeTest, CmdProgramWritesItsTextOnTheScreen)
+{
+    const std::string message = "HELLO FROM A CMD FILE";
+    const uint16_t text_at = ORIGIN + 14;
+    Bytes code = ld_hl(text_at) + ld_de(0x3C00 + 5 * 64) + ld_bc(static_cast<uint16_t>(message.size())) +
+                 LDIR + HANG + Bytes{0x00};
+    ASSERT_EQ(code.size(), 14u);
+    write("hello.cmd", cmd_file(code + text(message)));
+
+    HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("hello.cmd")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.screen.size(), 16u) << r.output;
+    EXPECT_EQ(r.screen[5].substr(0, message.size()), message) << r.output;
+
+    // Too few frames to get to the program is an error, not a silent success.
+    EXPECT_EQ(run_headless({"--frames", "10", "--cmd", path("hello.cmd")}).status, 1);
+    EXPECT_EQ(run_headless({"--cmd", path("missing.cmd")}).status, 1);
+}
+
+// The ROM saves through its traps into the file named by --tape-out: leader, sync and data.
+TEST_F(HeadlessTapeTest, RomSaveGoesToTheTapeOutFile)
+{
+    Bytes data = {0xD3, 0xD3, 0xD3, 'Z', 0x00, 0x42};
+    write("save.cmd", cmd_file(ld_sp(0x7F00) + call(WRITE_LEADER) + write_bytes(data) + HANG));
+
+    HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("save.cmd"), "--tape-out", path("out.cas")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read("out.cas"), Bytes(255, 0x00) + Bytes{0xA5} + data);
+
+    // Without a name the save dialog is cancelled: nothing is written.
+    EXPECT_EQ(run_headless({"--frames", "60", "--cmd", path("save.cmd")}).status, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // save.cmd, out.cas
+}
+
+TEST_F(HeadlessTapeTest, RomReadsACasImage)
+{
+    write("t.cas", Bytes(256, 0x00) + Bytes{0xA5} + text("TAPE"));
+    write("read.cmd", cmd_file(read_to_screen(4)));
+    HeadlessRun r = run_headless({"--frames", "60", "--tape", path("t.cas"), "--cmd", path("read.cmd")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.screen.size(), 16u);
+    EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
+
+    EXPECT_EQ(run_headless({"--tape", path("missing.cas")}).status, 1);
+}
+
+// With WAV files the ROM's bit-level routines run: a tape the ROM records is read back by it.
+TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
+{
+    write("write.cmd", cmd_file(ld_sp(0x7F00) + call(MOTOR_AND_LEADER) + write_bytes(text("TAPE")) +
+                                call(MOTOR_OFF) + ld_a('W') + ld_mem_a(SCREEN_ROW_8) + HANG));
+    HeadlessRun w = run_headless({"--frames", "400", "--cmd", path("write.cmd"), "--record-wav", path("rec.wav")});
+    ASSERT_EQ(w.status, 0) << w.output;
+    ASSERT_EQ(w.screen.size(), 16u);
+    ASSERT_EQ(w.screen[8][0], 'W') << "the program did not finish writing\n" << w.output;
+
+    Bytes wav = read(path("rec.wav"));
+    ASSERT_GT(wav.size(), 44u + 44100u * 4);  // over four seconds: the leader alone takes that
+    auto le32 = [&](size_t at) {
+        return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16) |
+               static_cast<uint32_t>(wav[at + 3]) << 24;
+    };
+    uint32_t data_length = le32(40);
+    EXPECT_EQ(le32(4), wav.size() - 8);
+    EXPECT_EQ(wav.size(), 44 + data_length + (data_length & 1));  // with the pad byte when odd
+
+    write("read.cmd", cmd_file(read_to_screen(4)));
+    HeadlessRun r = run_headless({"--frames", "400", "--tape", path("rec.wav"), "--cmd", path("read.cmd")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.screen.size(), 16u);
+    EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
+
+    // One deck, one WAV file.
+    EXPECT_EQ(run_headless({"--tape", path("rec.wav"), "--record-wav", path("other.wav")}).status, 1);
+}
+
+}  // namespace
