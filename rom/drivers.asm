@@ -146,35 +146,39 @@ _low:
 ; Shifts one tape bit into bit 0 of A; keeps the other registers. The input shows the level of
 ; the signal, so pulses are found as level changes: the first change is the clock pulse; a change
 ; in the window from 0.5 ms to 1.6 ms after it is a data pulse. BREAK ends the tape operation.
+; Both polling loops take 80 T-states, close to two samples of a 44.1 kHz recording, so that a
+; recording played back by the sample is not stretched by the rhythm of the reads.
 RDBIT:
         PUSH BC
         PUSH DE
         LD D,A
         CASIN
-        AND 80h
         LD E,A
 _wait:
         CASIN
-        AND 80h
-        CP E
-        JR NZ,_clock
+        XOR E
+        JP M,_clock             ; bit 7 changed
         LD A,(KBROW6)
         AND BREAKBIT
-        JR Z,_wait
+        JR NZ,_break
+        INC BC                  ; the loop's length
+        DEC BC
+        JR _wait
+_break:
         JP CASBREAK
 _clock:
         LD B,68                 ; past the clock pulse
 _skip1:
         DJNZ _skip1
         CASIN
-        AND 80h
         LD E,A
-        LD B,42                 ; about 1.1 ms of samples
+        LD B,24                 ; about 1.1 ms of samples
 _window:
         CASIN
-        AND 80h
-        CP E
-        JR NZ,_one
+        XOR E
+        JP M,_one
+        EX (SP),HL              ; the loop's length
+        EX (SP),HL
         DJNZ _window
         OR A                    ; no data pulse: a 0
         JR _shift

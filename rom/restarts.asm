@@ -139,6 +139,7 @@ POWERUP:
         CALL NEWPROG
         LD HL,0
         LD (SYSENTRY),HL
+        CALL CLS
         CALL DISKBOOT           ; returns when there is nothing to boot
         JP COLDSTART
 

@@ -27,7 +27,7 @@ _byte:
         INC HL
         RST 18h
         JR NZ,_byte
-        CALL MOTOROFF
+        CALL TAPEEND
         POP HL
         JP STMTEND
 
@@ -295,4 +295,15 @@ _data:
         CALL WRBYTE
         LD A,H
         CALL WRBYTE
+; The end of a recording: the level changes once more about 2 ms after the last bit cell, so
+; that a recorder which samples the output at its changes keeps the whole cell; then motor off.
+; The level used (high) and the rest read the same on the input, so no pulse is added.
+TAPEEND:
+        LD A,(LATCH)
+        OR 01h
+        OUT (CASPORT),A
+        LD BC,136               ; about 2 ms
+        CALL DELAY
+        LD A,(LATCH)
+        OUT (CASPORT),A
         JP MOTOROFF
