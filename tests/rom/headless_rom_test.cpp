@@ -2,6 +2,11 @@
 // READY, the monitor is reachable and works, typed programs list back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "run_headless.h"
 
 namespace {
@@ -15,6 +20,21 @@ bool has_line(const HeadlessRun& run, const std::string& text)
 }
 
 std::string dump(const HeadlessRun& run) { return "\n" + run.output; }
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test's files.
+fs::path test_dir()
+{
+    fs::path dir = fs::temp_directory_path() /
+                   ("zelkor_rom_headless_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+const std::string MEDIA = ZELKOR_TEST_MEDIA;
 
 TEST(RomHeadless, EveryConfigurationBootsToReady)
 {
@@ -81,6 +101,81 @@ TEST(RomHeadless, MonitorVariants)
     // The TRS-80 configuration has no expansion EPROM.
     run = run_headless({"--config", "3", "--frames", "100", "--type", "CMD\\r"});
     EXPECT_TRUE(has_line(run, "?FC ERROR")) << dump(run);
+}
+
+TEST(RomHeadless, BootsFromDiskUnlessBreakIsHeld)
+{
+    HeadlessRun run = run_headless({"--disk0", MEDIA + "/boot.dsk", "--frames", "50"});
+    EXPECT_EQ(run.screen[0].substr(0, 24), "BOOTED FROM DISK DRIVE 0") << dump(run);
+
+    // BREAK is the host's Tab key in the positional mapping.
+    run = run_headless({"--disk0", MEDIA + "/boot.dsk", "--key", "tab@0-20", "--frames", "50"});
+    EXPECT_TRUE(has_line(run, "READY")) << dump(run);
+    EXPECT_FALSE(has_line(run, "BOOTED FROM DISK DRIVE 0")) << dump(run);
+}
+
+TEST(RomHeadless, SystemTapeLoadsAndRuns)
+{
+    HeadlessRun run = run_headless(
+        {"--tape", MEDIA + "/sysprog.cas", "--frames", "200", "--type", "SYSTEM\\rT\\r/\\r"});
+    EXPECT_TRUE(has_line(run, "*? T")) << dump(run);
+    EXPECT_TRUE(has_line(run, "SYSTEM TAPE PROGRAM RUNS")) << dump(run);
+}
+
+// The program typed, saved with CSAVE "A", then loaded into a fresh machine with CLOAD and listed.
+void round_trip(const std::string& tape, const std::vector<std::string>& save_option,
+                const std::string& reader_config)
+{
+    std::vector<std::string> args = save_option;
+    for (const char* a : {"--frames", "900", "--type",
+                          "10 PRINT \"ROUND\";TRIP\\r20 GOTO 10 'AGAIN\\rCSAVE \"A\"\\r"})
+        args.push_back(a);
+    HeadlessRun run = run_headless(args);
+    ASSERT_EQ(run.status, 0) << dump(run);
+    ASSERT_TRUE(fs::exists(tape));
+
+    run = run_headless({"--config", reader_config, "--tape", tape, "--frames", "900", "--type",
+                        "CLOAD\\rLIST\\r"});
+    EXPECT_TRUE(has_line(run, "10 PRINT \"ROUND\";TRIP")) << tape << dump(run);
+    EXPECT_TRUE(has_line(run, "20 GOTO 10 'AGAIN")) << tape << dump(run);
+}
+
+TEST(RomHeadless, CsaveAndCloadThroughACasImage)
+{
+    fs::path dir = test_dir();
+    std::string cas = (dir / "a.cas").string();
+    round_trip(cas, {"--tape-out", cas}, "0");
+    std::ifstream in(cas, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 260u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 255, bytes.begin() + 260),
+              (std::vector<uint8_t>{0xA5, 0xD3, 0xD3, 0xD3, 'A'}));
+    // The program as stored: the first line starts at 42E9h, so its link points past it.
+    EXPECT_EQ(bytes[262], 0x0A) << "line number 10";
+    EXPECT_EQ(bytes[264], 0xB2) << "PRINT";
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 3, bytes.end()), (std::vector<uint8_t>{0, 0, 0}));
+    fs::remove_all(dir);
+}
+
+TEST(RomHeadless, CsaveAndCloadThroughAWavRecording)
+{
+    fs::path dir = test_dir();
+    std::string wav = (dir / "a.wav").string();
+    round_trip(wav, {"--record-wav", wav}, "0");
+    // The TRS-80 configuration reads the cassette at 37E4h.
+    round_trip(wav, {"--record-wav", wav}, "3");
+    fs::remove_all(dir);
+}
+
+TEST(RomHeadless, TextFileWithLineFeedsIsTypedIn)
+{
+    fs::path dir = test_dir();
+    fs::path text = dir / "prog.txt";
+    std::ofstream(text, std::ios::binary) << "10 REM FROM A FILE\n20 PRINT 2^3\nLIST\n";
+    HeadlessRun run = run_headless({"--type-file", text.string(), "--frames", "200"});
+    EXPECT_TRUE(has_line(run, "10 REM FROM A FILE")) << dump(run);
+    EXPECT_TRUE(has_line(run, "20 PRINT 2[3")) << "the power operator is the up arrow" << dump(run);
+    fs::remove_all(dir);
 }
 
 }  // namespace
