@@ -82,8 +82,7 @@ extern const HeadlessModule headless_disk = {
     .options =
         {
             {"disk0", 0, "FILE",
-             "put the disk image FILE (JV1, JV3 or DSK) into drive 0; the ROM\n"
-             "boots from drive 0 when it holds a disk",
+             "put the disk image FILE (JV1, JV3 or DSK) into drive 0",
              [](const char* path) { return take_disk(0, path); }},
             {"disk1", 0, "FILE", "the same for drive 1",
              [](const char* path) { return take_disk(1, path); }},
@@ -93,7 +92,7 @@ extern const HeadlessModule headless_disk = {
              [](const char* path) { return take_disk(3, path); }},
             {"write-disks", 0, nullptr,
              "at the end, write disks whose contents changed back to their files;\n"
-             "without it, changes to disks are discarded and the files stay as they were",
+             "without it, changes to disks are discarded: the files stay as they were",
              take_write_disks},
             {"load-snapshot", 0, "FILE", "restore the snapshot FILE (.zks) before the first frame",
              take_load_snapshot},

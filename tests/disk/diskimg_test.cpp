@@ -288,11 +288,12 @@ TEST_F(DiskImageTest, AShortJv1ImageIsSavedAtFullSize)
 // Saves a changed image in a child process made to fail by `hinder`; returns what the child saw:
 // the result of the detach and whether a message named the file.
 struct FailedSave {
+    bool hindered = false;  // false when the child could not be set up to fail
     int detach_result = -1;
     bool message_names_file = false;
 };
 
-FailedSave save_in_child(DiskImage& image, const std::function<void()>& hinder)
+FailedSave save_in_child(DiskImage& image, const std::function<bool()>& hinder)
 {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0)
@@ -301,8 +302,11 @@ FailedSave save_in_child(DiskImage& image, const std::function<void()>& hinder)
     if (child == 0) {
         RecordingHost child_host;
         host_install(&child_host);
-        hinder();
-        char report[2];
+        char report[2] = {'x', 'n'};
+        if (!hinder()) {
+            (void)!write(pipe_ends[1], report, 2);
+            _exit(0);
+        }
         report[0] = static_cast<char>('0' + diskimg_detach(image, 1));
         report[1] = child_host.messages.size() == 1 &&
                             child_host.messages[0].find(image.path) != std::string::npos
@@ -314,7 +318,8 @@ FailedSave save_in_child(DiskImage& image, const std::function<void()>& hinder)
     close(pipe_ends[1]);
     char report[2] = {};
     FailedSave seen;
-    if (read(pipe_ends[0], report, 2) == 2) {
+    if (read(pipe_ends[0], report, 2) == 2 && report[0] != 'x') {
+        seen.hindered = true;
         seen.detach_result = report[0] - '0';
         seen.message_names_file = report[1] == 'y';
     }
@@ -335,9 +340,11 @@ TEST_F(DiskImageTest, ASaveIntoAnUnwritableFolderLeavesTheOriginalAndSaysSo)
                                 fs::perms::others_exec);
 
     FailedSave seen = save_in_child(image, [] {
-        if (geteuid() == 0)  // root writes anywhere: save as an ordinary user instead
-            (void)!setuid(65534);
+        // Root writes anywhere: save as an ordinary user instead.
+        return geteuid() != 0 || setuid(65534) == 0;
     });
+    if (!seen.hindered)
+        GTEST_SKIP() << "running as root, and cannot become another user";
     EXPECT_EQ(seen.detach_result, 0);
     EXPECT_TRUE(seen.message_names_file);
     EXPECT_EQ(read_file(path), original);
@@ -356,8 +363,9 @@ TEST_F(DiskImageTest, ASaveThatFailsHalfWayLeavesTheOriginalAndNoTemporaryFile)
     FailedSave seen = save_in_child(image, [] {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
         rlimit limit = {8192, 8192};
-        setrlimit(RLIMIT_FSIZE, &limit);  // as a full disk would, after 8 KB
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;  // as a full disk would, after 8 KB
     });
+    ASSERT_TRUE(seen.hindered);
     EXPECT_EQ(seen.detach_result, 0);
     EXPECT_TRUE(seen.message_names_file);
     EXPECT_EQ(read_file(path), original);
