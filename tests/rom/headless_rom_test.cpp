@@ -103,6 +103,20 @@ TEST(RomHeadless, MonitorVariants)
     EXPECT_TRUE(has_line(run, "?FC ERROR")) << dump(run);
 }
 
+TEST(RomHeadless, KeyboardGivesTheMachinesKeyCodes)
+{
+    // Letters ignore SHIFT on the base ROM; SHIFT flips bit 4 of digits and punctuation.
+    HeadlessRun run = run_headless({"--frames", "120", "--key", "a@40-42", "--key", "shift+a@50-52",
+                                    "--key", "shift+1@60-62", "--key", "1@70-72", "--key",
+                                    "shift+period@80-82", "--key", "comma@90-92"});
+    EXPECT_EQ(run.screen[3].substr(0, 7), ">AA!1>,") << dump(run);
+
+    // BASIC 2.20: letters are lower case without SHIFT; backspace takes the last one back.
+    run = run_headless({"--config", "2", "--frames", "120", "--key", "a@40-42", "--key",
+                        "shift+a@50-52", "--key", "shift+1@60-62", "--key", "backspace@70-72"});
+    EXPECT_EQ(run.screen[3].substr(0, 4), ">aA_") << dump(run);
+}
+
 TEST(RomHeadless, BootsFromDiskUnlessBreakIsHeld)
 {
     HeadlessRun run = run_headless({"--disk0", MEDIA + "/boot.dsk", "--frames", "50"});
