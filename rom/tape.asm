@@ -10,6 +10,7 @@ ST_CSAVE:
         CALL TAPENAME
         OR A
         JP Z,SNERR
+        CALL ENDCHECK
         PUSH HL
         LD C,A
         CALL WRLEADM            ; motor on, leader and sync
@@ -36,6 +37,7 @@ _byte:
 ; last line and the 0000h after it), or 0000h alone for an empty program.
 ST_CLOAD:
         CALL TAPENAME
+        CALL ENDCHECK           ; CLOAD? (verify) is not here yet
         LD C,A                  ; 0: any name
 _search:
         CALL RDLEADM            ; motor on, leader and sync
@@ -91,6 +93,18 @@ _end:
         LD (PRGEND),HL
         CALL RELINK
         JP READY
+
+; ?SN ERROR unless the statement ends at HL (after spaces). Keeps A.
+ENDCHECK:
+        LD B,A
+        CALL SKIPSP
+        OR A
+        JR Z,_end
+        CP ':'
+        JP NZ,SNERR
+_end:
+        LD A,B
+        RET
 
 ; A = the name character of "x" at HL (0 when there is no string); HL past the string.
 TAPENAME:

@@ -170,6 +170,31 @@ TEST_F(Tape, SystemLoadsOnlyTheNameAskedFor)
     EXPECT_EQ(word_at(0x4045), 0x5200) << screen_dump();
 }
 
+// What autostart does with a tape: Return, two seconds, the reset button, then the command
+// sequence for the kind of tape (a doubled Return is typed as one).
+TEST_F(Tape, AutostartSequencesLoadAndStartBothKindsOfTape)
+{
+    start(0);
+    save_path = (dir / "a.cas").string();
+    type(PROGRAM_TEXT);
+    type("CSAVE \"A\"\r\n");
+    std::vector<uint8_t> program = program_bytes();
+    start(0);
+
+    ASSERT_EQ(tape_attach_cas(save_path), 1);
+    type("\r", 100);
+    machine_reset();
+    type("\r\rCLOAD\r\rRUN\r");
+    EXPECT_EQ(program_bytes(), program);
+    EXPECT_TRUE(screen_contains("?SN ERROR")) << "RUN is not here yet" << screen_dump();
+
+    ASSERT_EQ(tape_attach_cas(ZELKOR_TEST_MEDIA "/sysprog.cas"), 1);
+    type("\r", 100);
+    machine_reset();
+    type("\r\r\r\rSYSTEM\r\rT\r\r/\r");
+    EXPECT_TRUE(screen_contains("SYSTEM TAPE PROGRAM RUNS")) << screen_dump();
+}
+
 TEST_F(Tape, ResetDuringASystemProgramReturnsToReadyKeepingRam)
 {
     start(0);
