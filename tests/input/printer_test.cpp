@@ -53,7 +53,9 @@ TEST_F(PrinterTest, LinesAreBrokenForA64ColumnPage)
         std::string machine, file;
     } cases[] = {
         {std::string(70, 'x') + "\r", std::string(64, 'x') + "\n" + std::string(6, 'x') + "\n"},
-        {std::string(64, 'x') + "\r", std::string(64, 'x') + "\n"},
+        {std::string(63, 'x') + "\r", std::string(63, 'x') + "\n"},
+        // the carriage return counts too: after a full line it forces a break of its own
+        {std::string(64, 'x') + "\r", std::string(64, 'x') + "\n\n"},
         {std::string(65, 'x'), std::string(64, 'x') + "\nx"},
         // the first line holds 64 characters, every forced continuation 65
         {std::string(200, 'x'), std::string(64, 'x') + "\n" + std::string(65, 'x') + "\n" +
