@@ -158,9 +158,16 @@ WARMSTART:
         CALL CLS
         JP READY
 
-; Memory for BASIC: the top of RAM, with 50 bytes of string space, and the stack below it.
+; Memory for BASIC: up to the top of RAM, but not above EFFFh, so that the stack stays inside
+; the memory a snapshot keeps (2FFFh-EFFEh); on 48 KB the 4 KB above are left to machine code.
+; The string space takes 50 bytes at the top, the stack goes below it.
 BASICMEM:
         LD HL,(RAMTOP)
+        LD A,H
+        CP 0F0h
+        JR C,_top
+        LD HL,0EFFFh
+_top:
         LD (MEMTOP),HL
         LD DE,-49
         ADD HL,DE

@@ -48,12 +48,14 @@ DEVCTL:
 RST28:
         JP RSTVEC+12
 
-        ; Keyboard: one scan, A = the key or 0. DE is used. The typing trap overwrites these five
-        ; bytes with a trap, two NOPs and RET.
+        ; Keyboard: one scan, A = the key or 0. DE is used. The typing trap writes ED 06 00 00 C9
+        ; over these five bytes; when its text runs out it puts them back and the processor
+        ; goes on at 002Dh, so the jump there must do a whole scan by itself.
         FIX 002Bh
 KEYIN:
-        LD DE,KBDCB
-        JR DEVIN
+        NOP
+        NOP
+        JP KEYSCAN
 
         FIX 0030h
 RST30:
@@ -108,6 +110,10 @@ DELAY:
         FIX 0066h
 NMI:
         JP RESETBTN
+
+KEYSCAN:
+        LD DE,KBDCB
+        JR DEVIN
 
 ; The common part of 0013h, 001Bh and 0023h. The driver is entered with IX = the control block,
 ; A = C = the character, B = 1, 2 or 4 (input, output, control); it returns A. BC, HL and IX

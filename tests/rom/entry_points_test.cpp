@@ -41,7 +41,8 @@ TEST_F(EntryPoints, VectorsAndTablesAtTheirDocumentedPlaces)
     EXPECT_EQ(mem_read(0x4015), 0x01);
     EXPECT_EQ(mem_read(0x401D), 0x07);
     EXPECT_EQ(mem_read(0x4025), 0x06);
-    EXPECT_EQ(word_at(0x40B1), 0xFFFF);  // 48 KB
+    EXPECT_EQ(word_at(0x4047), 0xFFFF) << "48 KB of RAM";
+    EXPECT_EQ(word_at(0x40B1), 0xEFFF) << "BASIC keeps below F000h, where snapshots end";
 }
 
 TEST_F(EntryPoints, KeyboardEntryScansThroughTheHookableControlBlock)
@@ -65,6 +66,13 @@ TEST_F(EntryPoints, WaitForKeyTakesTypedText)
     memory_place_bas_trap();
     call(0x0049);
     EXPECT_EQ(z80_state.af.b.h, 'Z');
+    // The text is used up: the trap hands over 0 once, puts the ROM's bytes back and the
+    // processor goes on in the middle of them; that must still end as one keyboard scan.
+    call(0x002B);
+    EXPECT_EQ(z80_state.af.b.h, 0);
+    EXPECT_EQ(mem_read(0x002B), rom_pointer()[0x002B]) << "the trap is gone";
+    call(0x002B);
+    EXPECT_EQ(z80_state.af.b.h, 0);
 }
 
 TEST_F(EntryPoints, DisplayShowsCharactersAndScrolls)
