@@ -145,6 +145,8 @@ POWERUP:
         CALL NEWPROG
         LD HL,0
         LD (SYSENTRY),HL
+        LD HL,FCERR             ; USR without a routine of its own
+        LD (USRADR),HL
         CALL CLS
         CALL DISKBOOT           ; returns when there is nothing to boot
         JP COLDSTART

@@ -265,11 +265,12 @@ _name:
 _block:
         PUSH HL                 ; BC = bytes left - 1 = DE - HL
         EX DE,HL
+        PUSH HL
         OR A
         SBC HL,DE
         LD B,H
         LD C,L
-        EX DE,HL
+        POP DE
         POP HL
         LD A,B                  ; a block of 256, or the rest
         OR A

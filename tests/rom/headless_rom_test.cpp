@@ -86,6 +86,29 @@ TEST(RomHeadless, MonitorFromCmdAndFromSystem)
     EXPECT_EQ(run.screen[14].substr(0, 5), "READY") << dump(run);
 }
 
+TEST(RomHeadless, MonitorSavesAndLoadsSystemTapes)
+{
+    fs::path dir = test_dir();
+    std::string cas = (dir / "m.cas").string();
+    // 258 bytes from 5200h (a block of 256 and one of 2) with the entry 5210h, named TEST.
+    HeadlessRun run = run_headless({"--tape-out", cas, "--frames", "300", "--type",
+                                    "CMD\\rM 5300\\r12\\r34\\r.\\rS 5200 5301 5210 test\\r"});
+    ASSERT_EQ(run.status, 0);
+    std::ifstream in(cas, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), 255u + 1 + 1 + 6 + (4 + 256 + 1) + (4 + 2 + 1) + 3) << dump(run);
+    EXPECT_EQ(std::string(bytes.begin() + 257, bytes.begin() + 263), "TEST  ");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 10, bytes.end()),
+              (std::vector<uint8_t>{0x3C, 0x02, 0x00, 0x53, 0x12, 0x34, 0x53 + 0x12 + 0x34, 0x78,
+                                    0x10, 0x52}));
+
+    // L loads it (by name or the first on the tape) and shows the entry address.
+    run = run_headless({"--tape", cas, "--frames", "100", "--type", "CMD\\rL TE\\rD 5300\\r"});
+    EXPECT_TRUE(has_line(run, "5210")) << dump(run);
+    EXPECT_EQ(run.screen[4].substr(0, 10), "5300 12 34") << dump(run);
+    fs::remove_all(dir);
+}
+
 TEST(RomHeadless, MonitorVariants)
 {
     // Configuration 1 carries variant 1 (another prompt), configuration 2 variant 2 (ports).
