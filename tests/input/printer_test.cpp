@@ -161,11 +161,11 @@ TEST(PrinterFolder, TheDefaultFolderFollowsTheXdgDataHome)
     std::string saved_home = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", "/home/someone", 1);
     setenv("XDG_DATA_HOME", "/data", 1);
-    EXPECT_EQ(printer_default_folder(), "/data/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/data/Emulators/Zelkor");
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Emulators/Zelkor");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Emulators/Zelkor");
     setenv("HOME", saved_home.c_str(), 1);
     if (!saved_xdg.empty())
         setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
