@@ -15,7 +15,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=Release
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev pasmo \
            qt6-base-dev libsdl2-dev z80dasm ffmpeg
 # Wanted but not required: the 32-bit build is skipped when it cannot be installed.
-OPTIONAL_PACKAGES = g++-multilib
+OPTIONAL_PACKAGES = g++-multilib libz80ex-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

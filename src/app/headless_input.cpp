@@ -247,7 +247,8 @@ std::string take_joystick(const char* value)
     return "";
 }
 
-// Centred with the button up, unless a hold covers the frame; later holds win.
+// Centred with the button up, unless holds cover the frame: a later hold wins an axis, and
+// fire is down while any hold has it.
 void joystick_before_frame(long frame)
 {
     scripted_position = {AXIS_CENTRE, AXIS_CENTRE, false};
@@ -344,33 +345,37 @@ extern const HeadlessModule headless_input = {
     .options =
         {
             {"key", 'k', "KEYS@FRAMES",
-             "hold host keys during FRAMES (repeatable); KEYS are joined by '+' and\n"
-             "pressed in that order: a-z, 0-9, - = [ ] \\ ; ' ` , . / or their names minus\n"
-             "equal lbracket rbracket backslash semicolon apostrophe grave comma period\n"
-             "slash, and space return enter tab backspace escape home end up down left\n"
-             "right shift rshift ctrl rctrl alt altgr kpenter. The host layout is US:\n"
-             "shift+1 produces '!'. FRAMES: N (frame N alone), N-M (N to M) or N+C\n"
-             "(C frames from N); frames count from 0. Example: --key shift+a@60-64",
+             "hold host keys during FRAMES (repeatable). KEYS, joined\n"
+             "by '+', are pressed in that order: a-z, 0-9, - = [ ] \\ ; '\n"
+             "` , . / (or minus equal lbracket rbracket backslash\n"
+             "semicolon apostrophe grave comma period slash), space,\n"
+             "return, enter, kpenter, tab, backspace, escape, home, end,\n"
+             "up, down, left, right, shift, rshift, ctrl, rctrl, alt,\n"
+             "altgr. The host layout is US: shift+1 produces '!'.\n"
+             "FRAMES: N (frame N alone), N-M (N to M) or N+C (C frames\n"
+             "from N), counted from 0. Example: --key shift+a@60-64",
              take_key},
             {"symbolic", 0, nullptr,
-             "map host keys to the machine's keyboard by the character they produce\n"
-             "(default: by their place on the keyboard)",
+             "map host keys to the machine's keys by the character they\n"
+             "produce (default: by their place on the keyboard)",
              take_symbolic},
-            {"joystick", 'j', "POSITION[@FRAMES]",
-             "a joystick held at POSITION during FRAMES, or the whole run (repeatable;\n"
-             "centred when no POSITION covers a frame, the latest one counts): up, down,\n"
-             "left, right, fire, centre, x=N, y=N (axes 0-65535, centre 32768) joined\n"
-             "by '+'. Without this option the machine has no joystick.",
+            {"joystick", 'j', "SPEC",
+             "hold the joystick as SPEC, POSITION[@FRAMES], during FRAMES\n"
+             "or the whole run (repeatable). POSITION joins by '+': up,\n"
+             "down, left, right, fire, centre, x=N, y=N (axes 0-65535,\n"
+             "centre 32768). Overlapping SPECs combine, a later one\n"
+             "winning an axis; centred when none covers a frame.\n"
+             "Without this option the machine has no joystick.",
              take_joystick},
             {"type-file", 0, "FILE",
-             "type the text file FILE into the machine (line ends LF, CR LF or CR);\n"
-             "replaces --type",
+             "type the text file FILE into the machine (its lines may\n"
+             "end in LF, CR LF or CR); replaces --type",
              take_type_file},
             {"printer", 0, nullptr,
-             "enable the printer: output appended to printer.txt in $XDG_DATA_HOME/Zelkor\n"
-             "(or ~/.local/share/Zelkor)",
+             "enable the printer: output appended to printer.txt in\n"
+             "$XDG_DATA_HOME/Emulators/Zelkor (or ~/.local/share/Emulators/Zelkor)",
              take_printer},
-            {"printer-folder", 0, "DIR", "enable the printer with printer.txt in DIR",
+            {"printer-folder", 0, "DIR", "enable the printer, with printer.txt in DIR",
              take_printer_folder},
         },
     .start = start,

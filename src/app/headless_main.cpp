@@ -101,16 +101,17 @@ void print_help()
         head += std::string("--") + o.name;
         if (o.argument)
             head += std::string(" ") + o.argument;
+        if (head.size() >= 28) {  // a long option stands on a line of its own
+            printf("%s\n", head.c_str());
+            head.clear();
+        }
         std::string help = o.help;
         size_t start = 0;
-        bool first = true;
-        while (start <= help.size()) {
+        for (;;) {
             size_t end = help.find('\n', start);
             std::string line = help.substr(start, end == std::string::npos ? end : end - start);
-            printf("%-28s%s\n", first ? head.c_str() : "", line.c_str());
-            if (first && head.size() >= 28)
-                printf("%-28s", "");
-            first = false;
+            printf("%-28s%s\n", head.c_str(), line.c_str());
+            head.clear();
             if (end == std::string::npos)
                 break;
             start = end + 1;

@@ -140,8 +140,12 @@ uint16_t modifier_level()
     return level;
 }
 
-// A terminal's control codes stand for the letter that Ctrl was held with.
-char32_t without_ctrl(char32_t c) { return c >= 1 && c <= 26 ? c + 'a' - 1 : c; }
+// With Ctrl held a host may report the control code of a letter: it stands for the letter.
+char32_t without_ctrl(char32_t c)
+{
+    bool ctrl = is_down(LeftCtrl) || is_down(RightCtrl);
+    return ctrl && c >= 1 && c <= 26 ? c + 'a' - 1 : c;
+}
 
 void compute_positional()
 {

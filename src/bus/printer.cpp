@@ -51,10 +51,10 @@ std::string printer_default_folder()
 {
     const char* data = getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
-        return std::string(data) + "/Zelkor";
+        return std::string(data) + "/Emulators/Zelkor";
     const char* home = getenv("HOME");
     if (home && home[0])
-        return std::string(home) + "/.local/share/Zelkor";
+        return std::string(home) + "/.local/share/Emulators/Zelkor";
     return ".";
 }
 

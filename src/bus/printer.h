@@ -19,7 +19,8 @@ extern int32_t printer_enabled;
 void printer_set_filename(const char* folder);
 // Full path of the output file.
 const std::string& printer_get_filename();
-// $XDG_DATA_HOME/Zelkor, else ~/.local/share/Zelkor: the data folder of a program without Qt.
+// $XDG_DATA_HOME/Emulators/Zelkor, else ~/.local/share/Emulators/Zelkor: the per-user data
+// folder, the same that the desktop program gets from Qt.
 std::string printer_default_folder();
 
 // Opens the file for appending if it is not open yet and starts a fresh line count; the status

@@ -1,5 +1,6 @@
 #include "bus/typing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -81,7 +82,7 @@ int gui_paste_from_clipboard()
     std::string text;
     if (!host().clipboard_text(text))
         return 0;
-    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    text.resize(std::min(text.size(), text.find('\0')));
     return replace_buffer([&] {
         return typing_normalise_line_ends(typing_utf8_to_latin1(text));
     }) ? 1 : 0;

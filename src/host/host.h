@@ -26,7 +26,7 @@ public:
     // The codec of a video recording of a canvas with `bits` per pixel (AviCodec); false when the
     // user cancels.
     virtual bool choose_video_codec(int bits, int& codec);
-    // Text on the clipboard; false when there is none.
+    // Text on the clipboard, in UTF-8; false when there is none.
     virtual bool clipboard_text(std::string& text);
     virtual void set_clipboard_text(const std::string& text);
 

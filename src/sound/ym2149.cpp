@@ -25,7 +25,7 @@ constexpr uint64_t ZERO_ENVELOPE_PERIOD = ENVELOPE_STEP_UNITS / 2;
 
 struct Ay {
     uint16_t tone_register[3];  // the 12-bit period as written (fine and coarse)
-    uint32_t period[3];         // tone_register x 256; period 0 stands for 1
+    uint32_t period[3];         // tone_register x 256, a written 0 as 1; 0 only after reset
     uint8_t volume[3];
     uint8_t use_envelope[3];
     uint32_t counter[3];

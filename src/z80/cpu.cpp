@@ -1,6 +1,8 @@
 // The processor record, its life cycle, the arithmetic routines, run control, and the
 // interpreter loop with the unprefixed instructions and interrupt acceptance.
 // The CB, DD/FD and ED groups are in cpu_cb.cpp, cpu_index.cpp and cpu_ed.cpp.
+#include <utility>
+
 #include "z80/cpu_internal.h"
 #include "z80/z80.h"
 #include "z80/z80_bus.h"
@@ -137,13 +139,6 @@ void restart(uint16_t address)
     z80_state.pc = address;
 }
 
-void swap(uint16_t& a, uint16_t& b)
-{
-    const uint16_t t = a;
-    a = b;
-    b = t;
-}
-
 // DAA: the correction is chosen from H, C and A before the adjustment.
 void decimal_adjust()
 {
@@ -201,7 +196,7 @@ inline void execute_unprefixed(uint8_t op)
     case 0x05: charge(4); B = alu_dec(B); break;
     case 0x06: charge(7); B = fetch_byte(); break;
     case 0x07: charge(4); rotate_accumulator((A << 1) | (A >> 7), A >> 7); break;  // RLCA
-    case 0x08: charge(4); swap(z80_state.af.w, z80_state.af_alt.w); break;
+    case 0x08: charge(4); std::swap(z80_state.af.w, z80_state.af_alt.w); break;
     case 0x09: charge(11); alu_add_word(HL, BC); break;
     case 0x0A: charge(7); A = mem_read(BC); break;
     case 0x0B: charge(6); --BC; break;
@@ -435,9 +430,9 @@ inline void execute_unprefixed(uint8_t op)
     case 0xD8: return_if(flag(Z80_FLAG_C)); break;
     case 0xD9:  // EXX
         charge(4);
-        swap(BC, z80_state.bc_alt.w);
-        swap(DE, z80_state.de_alt.w);
-        swap(HL, z80_state.hl_alt.w);
+        std::swap(BC, z80_state.bc_alt.w);
+        std::swap(DE, z80_state.de_alt.w);
+        std::swap(HL, z80_state.hl_alt.w);
         break;
     case 0xDA: jump_if(flag(Z80_FLAG_C)); break;
     case 0xDB: charge(10); A = z80_in(fetch_byte()); break;  // 10, not the 11 of the data sheet
@@ -463,7 +458,7 @@ inline void execute_unprefixed(uint8_t op)
     case 0xE8: return_if(flag(Z80_FLAG_PV)); break;
     case 0xE9: charge(4); PC = HL; break;
     case 0xEA: jump_if(flag(Z80_FLAG_PV)); break;
-    case 0xEB: charge(4); swap(DE, HL); break;
+    case 0xEB: charge(4); std::swap(DE, HL); break;
     case 0xEC: call_if(flag(Z80_FLAG_PV)); break;
     case 0xED: count_fetch(); do_ED_instruction(); break;
     case 0xEE: charge(7); alu_xor(fetch_byte()); break;

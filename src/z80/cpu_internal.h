@@ -1,11 +1,8 @@
 // What the parts of the interpreter share: the flag tables, the byte and word helpers and the
 // arithmetic, logic and rotate operations on z80_state. Internal to src/z80/cpu*.cpp.
 //
-// Time: an instruction adds its whole T-state count to z80_state.t_states as soon as its opcode
-// bytes have been fetched, before its operand, memory and port accesses. A device called from
-// an instruction therefore sees the time at which that instruction ends; the opcode fetch itself
-// sees the time at which it begins. Block instructions that loop inside one step (CPIR, CPDR)
-// charge each iteration before its memory read.
+// Time (see z80.h): every instruction charges its T-states first, right after its opcode
+// bytes, so the devices it reaches see the time at which it ends.
 #pragma once
 
 #include <array>

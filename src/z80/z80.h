@@ -60,6 +60,12 @@ struct Z80State {
 
 extern Z80State z80_state;
 
+// The time a device sees: an instruction adds its whole T-state count to t_states once its
+// opcode bytes are fetched, before its operand, memory and port accesses. So mem_read,
+// mem_write, z80_in, z80_out and trap_handle, called from an instruction, see t_states at the
+// end of that instruction (and pc past the bytes fetched so far); only the opcode fetches see
+// its start. CPIR and CPDR charge each comparison before its read.
+
 // T-states that z80_run may still spend, carried from call to call (never positive between calls).
 extern int64_t loop_continuous;
 // t_states at the start of the instruction being executed.

@@ -1,17 +1,16 @@
 // cpm-exerciser: runs a CP/M .COM program (such as a Z80 instruction exerciser) on the
 // processor over a flat 64 KB memory with a minimal CP/M console.
 //
-// The program is loaded at 0100h. 0005h holds a jump to a small BDOS whose first two bytes are
-// an emulator trap: the trap hook answers console calls 2 (character in E) and 9 (string at DE
-// up to "$"), and the RET after the trap returns to the caller. Reaching 0000h ends the run;
-// the processor's breakpoint stops it there.
+// The CP/M side is in cpm_machine.h; this file is the command around it.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "cpm_machine.h"
 #include "flat_memory.h"
 #include "z80/z80.h"
 
@@ -20,9 +19,6 @@ namespace {
 constexpr int EXIT_BAD_USAGE = 2;
 constexpr int EXIT_SKIPPED = 77;  // CTest's SKIP_RETURN_CODE for an absent program file
 
-constexpr uint16_t LOAD_ADDRESS = 0x0100;
-constexpr uint16_t BDOS_ENTRY = 0xFE00;  // also the top of the program's stack (read from 0006h)
-constexpr int BDOS_TRAP = 5;
 constexpr int32_t RUN_SLICE = 10'000'000;
 
 struct Options {
@@ -120,50 +116,6 @@ void console_put(uint8_t c)
     }
 }
 
-void bdos_call(int number)
-{
-    if (number != BDOS_TRAP)
-        return;
-    const uint8_t function = z80_state.bc.b.l;
-    if (function == 2) {
-        console_put(z80_state.de.b.l);
-    } else if (function == 9) {
-        // A string without "$" stops after one pass through memory.
-        uint16_t address = z80_state.de.w;
-        for (int n = 0; n < 65536 && flat_memory[address] != '$'; ++n)
-            console_put(flat_memory[address++]);
-    }
-}
-
-bool load_program(const char* path)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    const size_t room = sizeof flat_memory - LOAD_ADDRESS - 0x200;  // below the BDOS
-    const size_t count = std::fread(flat_memory + LOAD_ADDRESS, 1, room, file);
-    std::fclose(file);
-    return count > 0;
-}
-
-void set_up_cpm()
-{
-    const uint8_t warm_boot[] = {0x76};  // HALT; the breakpoint stops the run here first
-    const uint8_t bdos_jump[] = {0xC3, BDOS_ENTRY & 0xFF, BDOS_ENTRY >> 8};
-    const uint8_t bdos[] = {0xED, BDOS_TRAP, 0xC9};  // trap, RET
-    flat_load(0x0000, warm_boot, sizeof warm_boot);
-    flat_load(0x0005, bdos_jump, sizeof bdos_jump);
-    flat_load(BDOS_ENTRY, bdos, sizeof bdos);
-    flat_trap_hook = bdos_call;
-
-    z80_init(4'000'000);
-    z80_state.pc = LOAD_ADDRESS;
-    z80_state.sp = BDOS_ENTRY;
-    z80_state.sp = static_cast<uint16_t>(z80_state.sp - 2);
-    mem_write_word(z80_state.sp, 0x0000);  // a RET from the program ends it
-    z80_cpu_set_breakpoint(0x0000);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -173,16 +125,17 @@ int main(int argc, char** argv)
         return status;
 
     flat_reset();
-    if (!load_program(options.path)) {
-        const bool missing = std::fopen(options.path, "rb") == nullptr;
-        if (missing && options.skip_missing) {
+    if (!cpm_load(options.path)) {
+        std::error_code error;
+        if (options.skip_missing && !std::filesystem::exists(options.path, error)) {
             std::printf("cpm-exerciser: %s not found: skipped\n", options.path);
             return EXIT_SKIPPED;
         }
-        std::fprintf(stderr, "cpm-exerciser: cannot load %s\n", options.path);
+        std::fprintf(stderr, "cpm-exerciser: cannot load %s (unreadable, empty or over %d bytes)\n",
+                     options.path, CPM_BDOS_ENTRY - CPM_LOAD_ADDRESS);
         return 1;
     }
-    set_up_cpm();
+    cpm_start(console_put);
 
     const uint64_t start_t_states = z80_state.t_states;
     const auto start_time = std::chrono::steady_clock::now();

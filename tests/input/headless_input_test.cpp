@@ -76,6 +76,14 @@ TEST(HeadlessInput, ThePrinterFileIsOpenedInTheFolderNamed)
     EXPECT_TRUE(std::filesystem::exists(printer_folder + "/printer.txt"));
 }
 
+TEST(HeadlessInput, WellFormedSpecsAreTaken)
+{
+    HeadlessRun run = run_headless({"--key", "SHIFT+A@0+2", "--key", "\\@3", "--key", "kpenter@4-9",
+                                    "--joystick", "left+fire@0-5", "--joystick", "x=100+y=65535",
+                                    "--joystick", "centre@7", "--frames", "10"});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(HeadlessInput, BadInputOptionsAreRefused)
 {
     for (auto args : std::vector<std::vector<std::string>>{

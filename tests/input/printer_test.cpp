@@ -53,7 +53,9 @@ TEST_F(PrinterTest, LinesAreBrokenForA64ColumnPage)
         std::string machine, file;
     } cases[] = {
         {std::string(70, 'x') + "\r", std::string(64, 'x') + "\n" + std::string(6, 'x') + "\n"},
-        {std::string(64, 'x') + "\r", std::string(64, 'x') + "\n"},
+        {std::string(63, 'x') + "\r", std::string(63, 'x') + "\n"},
+        // the carriage return counts too: after a full line it forces a break of its own
+        {std::string(64, 'x') + "\r", std::string(64, 'x') + "\n\n"},
         {std::string(65, 'x'), std::string(64, 'x') + "\nx"},
         // the first line holds 64 characters, every forced continuation 65
         {std::string(200, 'x'), std::string(64, 'x') + "\n" + std::string(65, 'x') + "\n" +
@@ -159,11 +161,11 @@ TEST(PrinterFolder, TheDefaultFolderFollowsTheXdgDataHome)
     std::string saved_home = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", "/home/someone", 1);
     setenv("XDG_DATA_HOME", "/data", 1);
-    EXPECT_EQ(printer_default_folder(), "/data/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/data/Emulators/Zelkor");
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Emulators/Zelkor");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Zelkor");
+    EXPECT_EQ(printer_default_folder(), "/home/someone/.local/share/Emulators/Zelkor");
     setenv("HOME", saved_home.c_str(), 1);
     if (!saved_xdg.empty())
         setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);

@@ -252,6 +252,39 @@ TEST_F(ProgramSound, GeneratorToneSetThroughItsPortsIsHeardAtItsFrequency)
 
 // --- The program itself ------------------------------------------------------------------------
 
+// The port FFh loop of PortFFLoopIsHeardAtItsFrequency as a /CMD file loaded at 5000h.
+void write_tone_cmd(const fs::path& path)
+{
+    const std::vector<uint8_t> code = {0xF3, 0x3E, 0x01, 0xD3, 0xFF, 0x06, 100,
+                                       0x10, 0xFE, 0xEE, 0x03, 0x18, 0xF6};
+    std::vector<uint8_t> file = {0x01, static_cast<uint8_t>(code.size() + 2), 0x00, 0x50};
+    file.insert(file.end(), code.begin(), code.end());
+    file.insert(file.end(), {0x02, 0x02, 0x00, 0x50});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+}
+
+TEST(HeadlessSoundOption, AProgramsToneIsMeasuredInTheWavFile)
+{
+    fs::path base = fs::temp_directory_path() / ("zelkor-tone-" + std::to_string(getpid()));
+    fs::path cmd = base.string() + ".cmd";
+    fs::path wav = base.string() + ".wav";
+    write_tone_cmd(cmd);
+    // The program is started after the first 50 frames, once the ROM has set the machine up.
+    HeadlessRun run = run_headless({"--cmd", cmd.string(), "--frames", "100", "--sound-wav",
+                                    wav.string()});
+    Wav w = read_wav(wav);
+    fs::remove(cmd);
+    fs::remove(wav);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GT(w.samples.size(), 90000u);
+
+    Period p = measure(w.samples, 52 * 966);
+    ASSERT_GT(p.cycles, 600u);
+    EXPECT_NEAR(p.mean, 2 * std::round(1332 * 48000 / MIXER_SECOND), 0.1);
+    EXPECT_NEAR(48000 / p.mean, 1774080.0 / (2 * 1332), 0.005 * 1774080.0 / (2 * 1332));
+}
+
 TEST(HeadlessSoundOption, WritesTheSoundOfTheRunAndRefusesAFileItCannotCreate)
 {
     fs::path wav =
