@@ -175,11 +175,14 @@ void save_memory_as_cas()
     tape_dump_cas(path, fields);
 }
 
+// The Play/Record switch as its menu item shows it.
+bool play_record_on;
+
 void play_record()
 {
-    const bool on = !ui_is_checked(CMD_PLAY_RECORD);
-    tape_set_motor(on, z80_state.t_states);
-    ui_set_check(CMD_PLAY_RECORD, on);
+    play_record_on = !play_record_on;
+    tape_set_motor(play_record_on, z80_state.t_states);
+    ui_set_check(CMD_PLAY_RECORD, play_record_on);
 }
 
 void double_scan()
@@ -321,6 +324,7 @@ void run_command(int command)
     case CMD_DETACH_CAS: tape_detach_cas(); break;
     case CMD_REWIND_TAPE:
         tape_rewind();
+        play_record_on = false;
         ui_set_check(CMD_PLAY_RECORD, false);
         break;
     case CMD_SCREENSHOT_AS: save_screenshot_as(); break;

@@ -184,7 +184,7 @@ int ui_select_file(int purpose, std::string& path)
     const QStringList files = dialog.selectedFiles();
     if (result != QDialog::Accepted || files.isEmpty() || files.first().isEmpty())
         return 0;
-    const int filter = std::max(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    const int filter = std::max<int>(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     const std::string name = ui_complete_file_name(purpose, files.first().toStdString(), filter);
     if (name.empty())
         return 0;

@@ -25,7 +25,7 @@ constexpr int BORDER = 4;
 constexpr const char* INITIAL_TITLE = "Zelkor - EACA EG 3003 Video Genie and clones emulator";
 
 GenieWindow* main_window = nullptr;
-std::map<int, QAction*> actions;
+std::map<int, QAction*> command_actions;
 
 struct KeyBinding {
     QKeyCombination keys;
@@ -78,6 +78,12 @@ GenieWindow::GenieWindow()
             });
 }
 
+GenieWindow::~GenieWindow()
+{
+    main_window = nullptr;
+    command_actions.clear();
+}
+
 void GenieWindow::build_menu()
 {
     std::vector<QMenu*> open_menus;
@@ -103,15 +109,15 @@ void GenieWindow::build_menu()
         case MenuKind::Item: {
             QAction* item = open_menus.back()->addAction(text);
             item->setCheckable(entry.checkable);
-            actions[entry.command] = item;
+            command_actions[entry.command] = item;
             break;
         }
         }
     }
     // The accelerator that has no menu item.
-    actions[CMD_ATTACH_TAPE_SAMPLE] = new QAction(QStringLiteral("Attach tape sample file"), this);
+    command_actions[CMD_ATTACH_TAPE_SAMPLE] = new QAction(QStringLiteral("Attach tape sample file"), this);
 
-    for (auto& [command, item] : actions) {
+    for (auto& [command, item] : command_actions) {
         // Items that show a key hint get that key as their shortcut (the window's own key
         // handling sees the keys first; these serve where it does not, as in an open menu).
         if (item->text().contains(QLatin1Char('\t')) || command == CMD_ATTACH_TAPE_SAMPLE)
@@ -125,8 +131,8 @@ void GenieWindow::build_menu()
 
 QAction* GenieWindow::action(int command) const
 {
-    auto found = actions.find(command);
-    return found == actions.end() ? nullptr : found->second;
+    auto found = command_actions.find(command);
+    return found == command_actions.end() ? nullptr : found->second;
 }
 
 void GenieWindow::fit_to_canvas(int width, int height)

@@ -15,6 +15,7 @@ class ScreenView;
 class GenieWindow : public QMainWindow {
 public:
     GenieWindow();
+    ~GenieWindow() override;
 
     ScreenView* screen() const { return screen_; }
     // The menu item (or accelerator-only action) of a command; nullptr when it has none.
