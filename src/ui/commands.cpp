@@ -460,6 +460,7 @@ void ui_command(int command)
     }
     run_command(command);
     reset_frame_timing();
+    keyboard_reset();  // a dialog may have taken the releases of keys held down
 }
 
 bool ui_special_key(int key) { return g_bDebug ? monitor_key(key) : screen_key(key); }

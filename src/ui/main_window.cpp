@@ -195,13 +195,13 @@ bool GenieWindow::event(QEvent* event)
 
 void GenieWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The emulated keyboard sees every key held down, accelerators included.
-    if (!event->isAutoRepeat())
-        keyboard_host_key_event(ui_host_key(*event), ui_key_character(*event), true);
+    // An accelerator is a command, not typing: the emulated keyboard does not see it.
     if (int command = ui_accelerator_command(event->key(), event->modifiers())) {
         ui_command(command);
         return;
     }
+    if (!event->isAutoRepeat())
+        keyboard_host_key_event(ui_host_key(*event), ui_key_character(*event), true);
     ui_special_key(event->key());
 }
 
