@@ -140,14 +140,10 @@ void ui_prepare_file_dialog(QFileDialog& dialog, int purpose)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !info.confirm_overwrite);
-        // Completing the name inside the dialog lets the overwrite question see the full name.
-        dialog.setDefaultSuffix(default_extension(purpose, remembered_filter[purpose]));
-        if (purpose == FILE_SAVE_SCREEN)
-            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                             [&dialog, filters](const QString& filter) {
-                                 dialog.setDefaultSuffix(
-                                     default_extension(FILE_SAVE_SCREEN, filters.indexOf(filter)));
-                             });
+        // Where saving over a file asks first, the dialog completes the name itself, so that
+        // the question is about the file that will be written.
+        if (info.confirm_overwrite)
+            dialog.setDefaultSuffix(info.default_extension);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

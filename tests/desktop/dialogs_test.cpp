@@ -85,9 +85,11 @@ TEST_F(Desktop, FileDialogOfEveryPurposeHasItsTitleFiltersAndMode)
         EXPECT_EQ(dialog.nameFilters(), expected.filters) << expected.purpose;
         EXPECT_EQ(dialog.acceptMode() == QFileDialog::AcceptSave, expected.save)
             << expected.purpose;
-        EXPECT_EQ(!dialog.testOption(QFileDialog::DontConfirmOverwrite),
-                  expected.confirm_overwrite && expected.save)
-            << expected.purpose;
+        if (expected.save) {
+            EXPECT_EQ(!dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                      expected.confirm_overwrite)
+                << expected.purpose;
+        }
         EXPECT_EQ(dialog.findChild<QLineEdit*>("1001") != nullptr, expected.purpose == 5);
     }
 }

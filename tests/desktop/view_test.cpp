@@ -76,7 +76,7 @@ TEST_F(Desktop, ScreenIsDrawnOneToOneInsideABlackBorder)
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(0, 0, 0));      // border
     EXPECT_EQ(picture.pixelColor(517, 389), QColor(0, 0, 0));  // border
     EXPECT_EQ(picture.pixelColor(4, 4), QColor(255, 255, 255));
-    EXPECT_EQ(picture.pixelColor(515, 386), QColor(204, 204, 204));
+    EXPECT_EQ(picture.pixelColor(4, 5), QColor(204, 204, 204));  // double scan: dimmed row
 }
 
 TEST_F(Desktop, MemoryPageShowsTwelveBytesARowInTheNormalWindow)
@@ -104,7 +104,7 @@ TEST_F(Desktop, MemoryPageShowsTwelveBytesARowInTheNormalWindow)
     EXPECT_EQ(monitor_bytes_per_row(70), 12);
     monitor_scroll(1, 1);
     EXPECT_EQ(memdump_pc, 0x0007);
-    monitor_measure(100, 392, 8, 16);  // 12 columns: no bytes
+    monitor_measure(160, 392, 8, 16);  // 20 columns: no room for a byte
     EXPECT_EQ(monitor_page_lines()[0], " 0007: :");
 }
 

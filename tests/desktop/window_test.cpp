@@ -249,12 +249,19 @@ TEST_F(Desktop, MonitorStopsTheEmulationAndLeavingItResumesUnlessPaused)
     ui_command(CMD_PAUSE);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(title(), "Zelkor - (Monitor)");
-    ui_command(CMD_PAUSE);  // in the monitor: still stopped, the title stays
-    EXPECT_EQ(g_bActive, 0);
-    EXPECT_EQ(title(), "Zelkor - (Monitor)");
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(g_bActive, 0);
     EXPECT_EQ(title(), "Zelkor - (Suspended)");
+
+    // Pause in the monitor keeps the machine stopped and the title; leaving then resumes.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ui_command(CMD_PAUSE);
+    EXPECT_EQ(g_bPaused, 0);
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_EQ(title(), "Zelkor - (Monitor)");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(g_bActive, 1);
+    EXPECT_EQ(title(), "Zelkor - (Restarting)");
 }
 
 TEST_F(Desktop, PageDownPausesARunningMachineAndStepsASuspendedOneByAFrame)
@@ -352,6 +359,10 @@ TEST_F(Desktop, DroppedFilesStartTheFirstOnly)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.string())),
                   QUrl::fromLocalFile(QString::fromStdString(second.string()))});
+    // As a drag arrives: it enters the window, then drops.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
     EXPECT_EQ(status_bar_text(2), "Autoloaded: " + first.string());
