@@ -13,7 +13,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Debian packages the build and the tests need; see the README for why each is here.
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev pasmo \
-           qt6-base-dev libsdl2-dev z80dasm ffmpeg
+           qt6-base-dev libsdl2-dev python3-pil z80dasm ffmpeg
 # Wanted but not required: the 32-bit build is skipped when it cannot be installed.
 OPTIONAL_PACKAGES = g++-multilib libz80ex-dev
 

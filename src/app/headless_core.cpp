@@ -19,6 +19,7 @@ std::string file;
 std::string settings_path;
 std::vector<std::string> desktop_options;  // "-a", "-m4", ...
 std::string awaited;                      // --until
+CommandLine command_line;
 bool seen;
 
 MemorySettingsBackend temporary_store;
@@ -82,8 +83,19 @@ std::string start()
         args.push_back("--");
         args.push_back(file);
     }
-    emu_init(parse_command_line(args), store);
+    command_line = parse_command_line(args);
+    CommandLine without_file = command_line;
+    without_file.file.clear();
+    emu_init(without_file, store);
     return "";
+}
+
+// The file is started once every module has set its device up (the machine's configuration
+// among them), so that nothing undoes what autostart began.
+void before_frame(long frame)
+{
+    if (frame == 0)
+        emu_autostart(command_line);
 }
 
 bool done()
@@ -124,6 +136,7 @@ extern const HeadlessModule headless_core = {
         },
     .take_file = take_file,
     .start = start,
+    .before_frame = before_frame,
     .done = done,
     .finish = finish,
 };

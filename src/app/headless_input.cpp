@@ -143,12 +143,12 @@ bool symbolic = false;
 
 std::string take_key(const char* value)
 {
-    std::string spec = value;
-    size_t at = spec.rfind('@');
+    std::string argument = value;
+    size_t at = argument.rfind('@');
     KeyHold hold;
-    if (at == std::string::npos || !parse_frames(spec.substr(at + 1), &hold.frames))
+    if (at == std::string::npos || !parse_frames(argument.substr(at + 1), &hold.frames))
         return headless_bad_value("--key", value, "KEYS@FRAMES, such as shift+a@10-20");
-    for (const std::string& name : split_plus(spec.substr(0, at))) {
+    for (const std::string& name : split_plus(argument.substr(0, at))) {
         NamedKey key;
         if (!find_key(name, &key))
             return "--key: no key named '" + name + "' (see --help)";
@@ -217,13 +217,13 @@ bool parse_axis(const std::string& part, const char* prefix, uint32_t* axis)
 
 std::string take_joystick(const char* value)
 {
-    std::string spec = value;
-    size_t at = spec.rfind('@');
+    std::string argument = value;
+    size_t at = argument.rfind('@');
     JoystickHold hold;
     const char* expected = "POSITION[@FRAMES], such as left+fire@10-20";
-    if (at != std::string::npos && !parse_frames(spec.substr(at + 1), &hold.frames))
+    if (at != std::string::npos && !parse_frames(argument.substr(at + 1), &hold.frames))
         return headless_bad_value("--joystick", value, expected);
-    for (const std::string& part : split_plus(spec.substr(0, at))) {
+    for (const std::string& part : split_plus(argument.substr(0, at))) {
         if (part == "up")
             hold.set_y = true, hold.y = 0;
         else if (part == "down")
@@ -359,11 +359,11 @@ extern const HeadlessModule headless_input = {
              "map host keys to the machine's keys by the character they\n"
              "produce (default: by their place on the keyboard)",
              take_symbolic},
-            {"joystick", 'j', "SPEC",
-             "hold the joystick as SPEC, POSITION[@FRAMES], during FRAMES\n"
+            {"joystick", 'j', "HOLD",
+             "hold the joystick as HOLD, POSITION[@FRAMES], during FRAMES\n"
              "or the whole run (repeatable). POSITION joins by '+': up,\n"
              "down, left, right, fire, centre, x=N, y=N (axes 0-65535,\n"
-             "centre 32768). Overlapping SPECs combine, a later one\n"
+             "centre 32768). Overlapping HOLDs combine, a later one\n"
              "winning an axis; centred when none covers a frame.\n"
              "Without this option the machine has no joystick.",
              take_joystick},

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -253,9 +254,10 @@ int main(int argc, char** argv)
 
     print_screen();
     int status = 0;
-    for (const HeadlessModule* m : modules)
-        if (m->finish) {
-            int s = m->finish();
+    // In the reverse order of the starts: the module that brought the machine up closes it last.
+    for (auto it = std::rbegin(modules); it != std::rend(modules); ++it)
+        if ((*it)->finish) {
+            int s = (*it)->finish();
             if (s > status)
                 status = s;
         }

@@ -153,8 +153,10 @@ int finish()
     tape_close_wav();
     tape_detach_cas();
     if (cmd_pending) {
-        std::fprintf(stderr, "zelkor-headless: the run ended before %s was loaded (it is loaded "
-                             "after frame %ld)\n", cmd_file.c_str(), cmd_frame);
+        std::fprintf(stderr,
+                     "zelkor-headless: the run ended before %s was loaded (it is loaded "
+                     "after frame %ld)\n",
+                     cmd_file.c_str(), cmd_frame);
         return 1;
     }
     return 0;

@@ -9,9 +9,13 @@
 #include "bus/ports.h"
 #include "bus/typing.h"
 #include "core/machine.h"
-#include "core/pending_media.h"
 #include "core/scheduler.h"
 #include "host/host.h"
+#include "media/cmd.h"
+#include "media/diskimg.h"
+#include "media/snapshot.h"
+#include "media/tape.h"
+#include "media/wd1771.h"
 #include "z80/z80.h"
 
 int32_t g_bAutoStart = 1;
@@ -48,12 +52,16 @@ void detach_asking(int drive)
     diskimg_detach(image, save);
 }
 
-// The extension of the file name (after the last '.' of its last path component), or nullptr.
-char* extension_of(char* path)
+// The extension of the file name (after the last '.' of its last path component), lower-cased;
+// "" when there is none.
+std::string extension_of(const char* path)
 {
-    char* name = std::strrchr(path, '/');
-    char* dot = std::strrchr(name ? name : path, '.');
-    return dot ? dot + 1 : nullptr;
+    const char* name = std::strrchr(path, '/');
+    const char* dot = std::strrchr(name ? name : path, '.');
+    std::string extension = dot ? dot + 1 : "";
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 // A cassette image: attached, and with autostart on, loaded by the ROM as a user would do it.
@@ -113,13 +121,11 @@ bool start_basic(const char* path)
 
 }  // namespace
 
-void autostart_file(char* path)
+void autostart_file(const char* path)
 {
-    char* extension = extension_of(path);
-    if (extension)
-        for (char* c = extension; *c; ++c)
-            *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    std::string ext = extension ? extension : "";
+    // Compared whatever its case, but the path stays as it is: file names here are
+    // case-sensitive, so GAME.CAS must not be looked for as GAME.cas.
+    const std::string ext = extension_of(path);
 
     bool started = true;
     if (ext == "cmd") {
@@ -148,12 +154,10 @@ void autostart_file(char* path)
 
 int main_disk_image_attach(int drive, const char* path)
 {
-    if (!path || !*path)
+    if (!path || !*path || drive < 0 || drive >= WD1771_DRIVES)
         return 0;
     const std::string chosen = path;  // may be the drive's own copy, which the detach frees
-    char menu_text[300];
-    snprintf(menu_text, sizeof menu_text, "Drive :&%u - %s", static_cast<unsigned>(drive),
-             chosen.c_str());
+    const std::string menu_text = "Drive :&" + std::to_string(drive) + " - " + chosen;
 
     DiskImage& image = wd1771.drives[drive];
     if (!image.data.empty()) {
@@ -173,6 +177,8 @@ int main_disk_image_attach(int drive, const char* path)
 
 void main_disk_image_detach(int drive)
 {
+    if (drive < 0 || drive >= WD1771_DRIVES)
+        return;
     detach_asking(drive);
     show_empty_drive(drive);
 }

@@ -13,15 +13,16 @@
 // then only attached and a /CMD file only loaded.
 extern int32_t g_bAutoStart;
 
-// Starts the file by its extension (lower-cased in place in `path`):
+// Starts the file by its extension, in any case:
 //   .cmd      loaded into memory; the processor continues at its entry address
 //   .cas      attached; the machine types Return, runs two seconds, takes a reset and types
 //             CLOAD and RUN (BASIC tape) or SYSTEM, the name's first letter and "/" (SYSTEM tape)
 //   .dsk .cgd drive 0; with Ctrl held the processor restarts at address 0
 //   .zks      snapshot restored
 //   .bas .txt tokenised BASIC: converted to a tape and loaded with CLOAD, RUN; text: typed in
-// The status bar then reads "Autoloaded: <path>"; other extensions load nothing.
-void autostart_file(char* path);
+// The status bar then reads "Autoloaded: <path>"; other extensions load nothing. A file that
+// cannot be read is reported ("Error opening image: <path>", or the loader's own message).
+void autostart_file(const char* path);
 
 // Puts the image at `path` into drive 0-3, first detaching (and offering to save) the image in
 // it. Returns 1, or 0 when the path is empty or the image is not supported.

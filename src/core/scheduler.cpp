@@ -9,7 +9,6 @@
 int32_t g_bActive = 1;
 int32_t g_bPaused;
 int32_t g_bDebug;
-int32_t g_bRecordingVideo;
 int32_t g_Timer = 1;
 
 int64_t g_1sFreq;

@@ -19,7 +19,7 @@
 extern int32_t g_bActive;          // initially 1
 extern int32_t g_bPaused;          // the user paused the machine
 extern int32_t g_bDebug;           // the monitor view is shown
-extern int32_t g_bRecordingVideo;  // 0, or 2 while an AVI recording is open
+extern int32_t g_bRecordingVideo;  // 0, or 2 while an AVI recording is open (kept by the mixer)
 extern int32_t g_Timer;            // the speed limit (setting SyncSpeed); initially 1
 
 // The application was activated (1) or deactivated (0): running only when not paused and not in

@@ -4,25 +4,28 @@
 #include <string>
 
 #include "bus/joystick.h"
+#include "bus/keyboard.h"
 #include "bus/memory.h"
+#include "bus/printer.h"
 #include "core/autostart.h"
 #include "core/machine.h"
 #include "core/options.h"
-#include "core/pending_media.h"
 #include "core/scheduler.h"
 #include "host/host.h"
 #include "media/tape.h"
+#include "media/wd1771.h"
+#include "sound/sound.h"
 #include "video/avi.h"
+#include "video/hires.h"
+#include "video/video.h"
 
 namespace {
 
 constexpr int AUDIO_SAMPLE_RATE = 48000;
-constexpr int DRIVES = 4;
 constexpr size_t PATH_SIZE = 4096;  // stored paths of any length a Linux path may have
 
-std::string emu_path;            // folder of the files kept for the user, with its separator
-uint32_t bit_depth = 8;          // BitDepth as read: 1 or 8
-uint32_t hires_lowe_fitted;      // HiResLowe
+uint32_t bit_depth = 8;  // BitDepth as read: 1 or 8
+uint32_t hires_lowe;     // HiResLowe as read
 
 void read_number(const char* name, int32_t& flag)
 {
@@ -42,7 +45,8 @@ void set_defaults()
 {
     g_bSound = 1;
     g_bDblScan = 1;
-    hires_lowe_fitted = 0;
+    hires_lowe = 0;
+    hires_lowe_destroy();
     bit_depth = 8;  // no host counts as too slow for the 8-bit canvas
     g_Timer = 1;
     g_CompositeBlur = 0;
@@ -58,7 +62,7 @@ void read_settings()
     MachineConfig& custom = machine_cfg[MACHINE_CUSTOM];
     read_number("Sound", g_bSound);
     read_number("DoubleScan", g_bDblScan);
-    GetValueDword("HiResLowe", &hires_lowe_fitted);
+    GetValueDword("HiResLowe", &hires_lowe);
     GetValueDword("BitDepth", &bit_depth);
     read_number("SyncSpeed", g_Timer);
     read_number("CompositeBlur", g_CompositeBlur);
@@ -83,7 +87,7 @@ void write_settings()
     const MachineConfig& custom = machine_cfg[MACHINE_CUSTOM];
     write_number("Sound", g_bSound);
     write_number("DoubleScan", g_bDblScan);
-    SetValueDword("HiResLowe", &hires_lowe_fitted);
+    write_number("HiResLowe", lowe.enabled);
     write_number("BitDepth", g_1bitDisplay ? 1 : 8);
     write_number("SyncSpeed", g_Timer);
     write_number("CompositeBlur", g_CompositeBlur);
@@ -106,7 +110,7 @@ std::string disk_value_name(int drive) { return "Disk" + std::to_string(drive); 
 
 void restore_disks()
 {
-    for (int drive = 0; drive < DRIVES; ++drive) {
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
         char path[PATH_SIZE] = "";
         GetValueStr(disk_value_name(drive).c_str(), path, sizeof path);
         main_disk_image_attach(drive, path);
@@ -123,20 +127,16 @@ int ram_setup_option(const std::string& value)
     return 0;
 }
 
-// Applies the options in order; returns whether the file is to be started (no -a).
-bool apply_options(const CommandLine& command_line)
+// Applies the options in order (-a is for emu_autostart).
+void apply_options(const CommandLine& command_line)
 {
-    bool start_file = true;
     for (const CommandOption& option : command_line.options) {
         switch (option.letter) {
-        case 'a':
-            start_file = false;
-            break;
         case 'd':
             g_bDblScan = 0;
             break;
         case 'g':
-            hires_lowe_fitted = 1;
+            hires_lowe_init();
             break;
         case 'h':
             g_bSound = 0;
@@ -158,10 +158,9 @@ bool apply_options(const CommandLine& command_line)
             g_Timer = 0;
             break;
         default:
-            break;  // other letters are ignored
+            break;  // other letters (and -a) are ignored here
         }
     }
-    return start_file;
 }
 
 }  // namespace
@@ -170,11 +169,14 @@ void emu_init(const CommandLine& command_line, SettingsBackend* store)
 {
     set_defaults();
     host().create_status_bar();
-    emu_path = host().data_folder();
+    std::string data_folder = host().data_folder();
     prefs_init(store);
     host().open_audio(AUDIO_SAMPLE_RATE);
     machine_init();  // also the defaults of the custom entry and of the active index
+    video_init();
     joystick_init();
+    if (!data_folder.empty())
+        printer_set_filename(data_folder.c_str());
 
     read_settings();
     restore_disks();
@@ -183,6 +185,8 @@ void emu_init(const CommandLine& command_line, SettingsBackend* store)
         write_number("CompositeBlur", g_CompositeBlur);
     }
     g_1bitDisplay = (bit_depth == 1);
+    if (hires_lowe)
+        hires_lowe_init();
     if (active_machine_cfg < 0 || active_machine_cfg >= MACHINE_CONFIGS)
         active_machine_cfg = 0;
     machine_change_cfg(machine_cfg[active_machine_cfg], 1);
@@ -192,33 +196,46 @@ void emu_init(const CommandLine& command_line, SettingsBackend* store)
     char tape_name[PATH_SIZE] = "";
     GetValueStr("Tape", tape_name, sizeof tape_name);
     tape_get_cas_name() = tape_name;  // remembered only: nothing is attached
+    if (printer_enabled)
+        printer_init();
+    keyboard_change_mapping(g_KeyMapping);
 
-    bool start_file = apply_options(command_line);
-    if (!command_line.file.empty()) {
-        std::string path = command_line.file;
-        g_bAutoStart = start_file ? 1 : 0;
-        autostart_file(path.data());
-    }
-    g_bAutoStart = 1;
+    apply_options(command_line);
+    emu_autostart(command_line);
 
     host().show_option_marks();
     host().set_screen_params(g_GiantScreen, (g_1bitDisplay && !g_GiantScreen) ? 1 : 8);
     StatusBarText("%s", "");
+    if (g_bSound && g_Timer)
+        sound_init();  // sound plays only while the speed is limited
     host().open_joystick();
+}
+
+void emu_autostart(const CommandLine& command_line)
+{
+    if (command_line.file.empty())
+        return;
+    bool load_only = false;
+    for (const CommandOption& option : command_line.options)
+        load_only = load_only || option.letter == 'a';
+    g_bAutoStart = load_only ? 0 : 1;
+    autostart_file(command_line.file.c_str());
+    g_bAutoStart = 1;
 }
 
 void emu_close()
 {
+    printer_close();
     if (g_bRecordingVideo) {
         g_bRecordingVideo = 0;
         Video_CloseOutput();
     }
     write_settings();
-    for (int drive = 0; drive < DRIVES; ++drive) {
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive) {
         const DiskImage& image = wd1771.drives[drive];
         SetValueStr(disk_value_name(drive).c_str(), image.data.empty() ? "" : image.path.c_str());
     }
-    for (int drive = 0; drive < DRIVES; ++drive)
+    for (int drive = 0; drive < WD1771_DRIVES; ++drive)
         main_disk_image_detach(drive);
     StatusBarText("All disks detached.");
     tape_detach_cas();

@@ -59,8 +59,8 @@ public:
     virtual void set_screen_params(int giant, int bits);
     virtual void open_joystick();
     virtual void destroy_canvas();
-    // Folder for the files the program keeps for the user (printer.txt), with a trailing '/';
-    // "" is the current directory.
+    // Folder for the files the program keeps for the user (printer.txt); "" leaves the printer's
+    // own default (the per-user data folder).
     virtual std::string data_folder();
 };
 

@@ -227,8 +227,7 @@ std::FILE* tape_create_temporary_image()
         std::remove(buffer.data());
         return nullptr;
     }
-    static const bool cleanup_registered = std::atexit(at_program_end) == 0;
-    (void)cleanup_registered;
+    [[maybe_unused]] static const int cleanup_at_exit = std::atexit(at_program_end);
     temporary_path = buffer.data();
     cas = f;
     state = CasState::temporary;

@@ -33,9 +33,9 @@ struct WavFormat {
     uint16_t channels;
     uint32_t rate;
     uint16_t bits;
-    uint16_t block_align;    // bytes of one frame: all channels of one sample
-    uint32_t data_offset;    // file offset of the first sample
-    uint32_t data_length;    // bytes of sample data (0 in a recording until it is closed)
+    uint16_t block_align;  // bytes of one frame: all channels of one sample
+    uint32_t data_offset;  // file offset of the first sample
+    uint32_t data_length;  // bytes of sample data (0 in a recording until it is closed)
 };
 
 WavMode mode = WavMode::none;
@@ -126,7 +126,8 @@ bool parse_wav(std::FILE* f, WavFormat& fmt)
 bool read_frame_bit(uint32_t frame, int& bit)
 {
     uint8_t sample[2];
-    long offset = static_cast<long>(format.data_offset) + static_cast<long>(frame) * format.block_align;
+    long offset =
+        static_cast<long>(format.data_offset) + static_cast<long>(frame) * format.block_align;
     size_t size = format.bits / 8;
     if (std::fseek(wav, offset, SEEK_SET) != 0 || std::fread(sample, 1, size, wav) != size)
         return false;
@@ -165,8 +166,8 @@ void write_recording_header(uint32_t rate)
     std::memcpy(h, "RIFF", 4);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     put_le32(h + 16, 16);
-    put_le16(h + 20, 1);     // PCM
-    put_le16(h + 22, 1);     // mono
+    put_le16(h + 20, 1);  // PCM
+    put_le16(h + 22, 1);  // mono
     put_le32(h + 24, rate);
     put_le32(h + 28, rate);  // bytes a second: one byte a sample
     put_le16(h + 32, 1);     // block alignment

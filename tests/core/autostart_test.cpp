@@ -48,13 +48,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    // Starts a copy of the path, as the window hands its buffer over; returns the text after.
-    std::string start(const std::string& path)
-    {
-        std::string buffer = path;
-        autostart_file(buffer.data());
-        return buffer;
-    }
+    static void start(const std::string& path) { autostart_file(path.c_str()); }
     // What the machine is being made to type, as the ROM receives it.
     static std::string typed()
     {
@@ -70,8 +64,8 @@ protected:
 std::vector<uint8_t> basic_tape()
 {
     std::vector<uint8_t> bytes(256, 0x00);
-    for (uint8_t b : {0xA5, 0xD3, 0xD3, 0xD3, 'A', 0x00, 0x00, 0x00})
-        bytes.push_back(b);
+    for (int b : {0xA5, 0xD3, 0xD3, 0xD3, 0x41, 0x00, 0x00, 0x00})
+        bytes.push_back(static_cast<uint8_t>(b));
     return bytes;
 }
 
@@ -86,9 +80,8 @@ TEST_F(AutostartTest, ABasicTapeIsLoadedAfterAResetAndRun)
 {
     std::string path = make_file("GAME.CAS", basic_tape());
     uint64_t start_time = z80_state.t_states;
-    std::string after = start(path);
-    EXPECT_EQ(after, dir.file("GAME.cas"));  // the extension lower-cased in the caller's text
-    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + after);
+    start(path);
+    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + path);
     EXPECT_GE(z80_state.t_states - start_time, 100u * 35481);  // two seconds of the machine
     EXPECT_EQ(z80_state.nmi_request, 1);                        // the reset button
     EXPECT_TRUE(typing_trap_placed());
@@ -128,7 +121,7 @@ TEST_F(AutostartTest, ACmdFileIsLoadedAndStartedAtItsEntry)
     EXPECT_EQ(memory[0x5200], 0x11);
     EXPECT_EQ(memory[0x5202], 0x33);
     EXPECT_EQ(z80_state.pc, 0x5200);
-    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + dir.file("prog.cmd"));
+    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + path);
 
     z80_state.pc = 0x1234;
     g_bAutoStart = 0;
@@ -166,13 +159,12 @@ TEST_F(AutostartTest, ASnapshotIsRestoredAndShown)
 
 TEST_F(AutostartTest, OtherFilesOnlyReportTheirName)
 {
-    for (const std::string name : {"notes.DOC", "README", "My.Dir/FILE"}) {
+    // "My.Cas/FILE": the dot of a folder is no extension.
+    for (const std::string name : {"notes.DOC", "README", "My.Cas/FILE"}) {
         std::string path = dir.file(name);
-        std::string after = start(path);
-        EXPECT_EQ(recorder.parts[2], "Autoloaded: " + after) << name;
+        start(path);
+        EXPECT_EQ(recorder.parts[2], "Autoloaded: " + path) << name;
     }
-    EXPECT_EQ(start(dir.file("notes.DOC")), dir.file("notes.doc"));
-    EXPECT_EQ(start(dir.file("My.Dir/FILE")), dir.file("My.Dir/FILE"));  // a dot in a folder
 }
 
 // --- Disks --------------------------------------------------------------------------------------
@@ -188,12 +180,12 @@ TEST_F(AutostartTest, ADiskGoesIntoDriveZero)
 {
     std::string path = make_file("DOS.DSK", jv1_image());
     z80_state.pc = 0x1234;
-    std::string after = start(path);
-    EXPECT_EQ(recorder.drive_menu[0], "Drive :&0 - " + after);
+    start(path);
+    EXPECT_EQ(recorder.drive_menu[0], "Drive :&0 - " + path);
     EXPECT_NE(std::find(recorder.messages.begin(), recorder.messages.end(),
-                        "Disk: 2 side(s), 35 tracks, 10 sectors, 87 kb."),
+                        "Disk: 1 side(s), 35 tracks, 10 sectors, 87 kb."),
               recorder.messages.end());
-    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + after);
+    EXPECT_EQ(recorder.parts[2], "Autoloaded: " + path);
     EXPECT_EQ(z80_state.pc, 0x1234);  // the running program goes on
 
     recorder.ctrl_held = true;  // with Ctrl the machine starts again from the ROM

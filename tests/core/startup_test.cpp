@@ -13,6 +13,8 @@
 #include "core/startup.h"
 #include "recording_host.h"
 #include "temp_dir.h"
+#include "video/hires.h"
+#include "video/video.h"
 #include "z80/z80.h"
 
 namespace {
@@ -92,9 +94,7 @@ TEST_F(StartupTest, SettingsComeBackInTheNextRun)
     EXPECT_EQ(g_Timer, 0);
     EXPECT_EQ(g_bDblScan, 0);
     EXPECT_EQ(g_GiantScreen, 1);
-    uint32_t hires = 0;
-    EXPECT_EQ(GetValueDword("HiResLowe", &hires), 1);
-    EXPECT_EQ(hires, 1u);
+    EXPECT_EQ(lowe.enabled, 1);
     emu_close();
 }
 

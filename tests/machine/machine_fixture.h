@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "bus/ports.h"
 #include "core/machine.h"
 #include "host/host.h"
 
@@ -18,9 +19,12 @@ public:
 class MachineTest : public ::testing::Test {
 protected:
     RecordingHost recorder;
+    // The machine as at program start, whatever an earlier test in this process left.
     void SetUp() override
     {
         host_install(&recorder);
+        tape_remove_traps();
+        std::fill(ports, ports + 256, 0);
         machine_init();
     }
     void TearDown() override { host_install(nullptr); }

@@ -112,3 +112,84 @@ TEST_F(PortsTest, TypingTrapReplacesTheKeyboardEntry)
 }
 
 }  // namespace
+
+// --- With the devices behind the ports -----------------------------------------------------------
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "media/diskimg.h"
+#include "media/tape_wav.h"
+#include "media/wd1771.h"
+#include "z80/z80.h"
+
+namespace {
+
+// The distinct sample values of a WAV file's data.
+std::set<uint8_t> wav_levels(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+    for (size_t at = 12; at + 8 <= b.size();) {
+        uint32_t size = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | uint32_t(b[at + 7]) << 24;
+        if (std::memcmp(&b[at], "data", 4) == 0)
+            return {b.begin() + at + 8, b.begin() + at + 8 + size};
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// Level changes of port FFh reach a WAV recording only while the motor bit is set.
+TEST_F(PortsTest, CassetteOutputIsRecordedOnlyWithTheMotorOn)
+{
+    struct Case {
+        uint8_t first, second;
+        bool recorded;
+    };
+    for (Case c : {Case{0x05, 0x06, true}, Case{0x01, 0x02, false}}) {
+        auto path = std::filesystem::temp_directory_path() / "zelkor-ports-recording.wav";
+        z80_out(0xFF, 0);
+        ASSERT_EQ(tape_create_wav(path.string(), 44100), 1);
+        tape_set_motor(1, z80_state.t_states);
+        z80_state.t_states += 10000;
+        z80_out(0xFF, c.first);
+        z80_state.t_states += 10000;
+        z80_out(0xFF, c.second);
+        z80_state.t_states += 10000;
+        tape_close_wav();
+        EXPECT_EQ(wav_levels(path).size() > 1, c.recorded) << int(c.first);
+        std::filesystem::remove(path);
+    }
+}
+
+// 37E4h is the cassette input on the TRS-80 and the disk interrupt latch on the Video Genie.
+TEST_F(PortsTest, Address37E4DependsOnTheMachine)
+{
+    auto path = std::filesystem::temp_directory_path() / "zelkor-ports-disk.dsk";
+    std::ofstream(path, std::ios::binary) << std::string(35 * 10 * 256, '\xE5');
+    for (int entry : {0, 3}) {
+        select_entry(entry);
+        ASSERT_EQ(diskimg_attach(wd1771.drives[0], path.c_str()), 1);
+        mem_write(0x37E1, 0x01);  // drive 0
+        mem_write(0x37EC, 0xD8);  // force interrupt, at once
+        ASSERT_EQ(z80_state.irq_line, 1);
+        if (entry == 3) {
+            EXPECT_EQ(mem_read(0x37E4), 0x00);  // the silent cassette input
+            EXPECT_EQ(z80_state.irq_line, 1);
+            EXPECT_EQ(mem_read(0x37E0), 0x40);
+        } else {
+            EXPECT_EQ(mem_read(0x37E4), 0x40);
+        }
+        EXPECT_EQ(z80_state.irq_line, 0);
+        diskimg_detach(wd1771.drives[0], 0);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST_F(PortsTest, PrinterStatusFollowsTheOutputFile)
+{
+    EXPECT_EQ(z80_in(0xFD), 0x00);
+}
+
+}  // namespace

@@ -300,3 +300,27 @@ TEST(HeadlessSoundOption, WritesTheSoundOfTheRunAndRefusesAFileItCannotCreate)
 }
 
 }  // namespace
+
+namespace {
+
+// Port 1Eh writes the register last selected through port 1Fh; the TRS-80 has no generator.
+TEST_F(MachineSound, TheLastRegisterSelectCountsAndTheTrs80HasNoGenerator)
+{
+    ym_write(7, 0x3F);
+    z80_out(0x1F, 0x0E);
+    z80_out(0x1F, 0x08);
+    z80_out(0x1E, 15);
+    for (int16_t s : pass(1000))
+        ASSERT_EQ(s, 7355);
+
+    ym_write(8, 0);
+    active_machine_cfg = 3;
+    machine_change_cfg(machine_cfg[3], 1);
+    ym_write(7, 0x3F);
+    ym_write(8, 15);
+    for (int16_t s : pass(1000))
+        ASSERT_EQ(s, 0);
+    active_machine_cfg = 0;
+}
+
+}  // namespace

@@ -10,7 +10,8 @@ const Bytes LEADER(256, 0x00);
 const Bytes SYSTEM_TAPE = {0xA5, 0x55, 'G',  'A',  'M',  'E',  ' ',  ' ',  0x3C,
                            0x02, 0x00, 0x52, 0x11, 0x22, 0x85, 0x78, 0x00, 0x52};
 // Sync, BASIC mark, name A, one program line.
-const Bytes BASIC_TAPE = {0xA5, 0xD3, 0xD3, 0xD3, 'A', 0xE9, 0x42, 0x0A, 0x00, 0xB2, 0x00, 0x00, 0x00};
+const Bytes BASIC_TAPE = {0xA5, 0xD3, 0xD3, 0xD3, 'A',  0xE9, 0x42,
+                          0x0A, 0x00, 0xB2, 0x00, 0x00, 0x00};
 
 // The stream `bits_late` bits later against the byte boundaries, the last byte filled with zeros.
 Bytes delayed(const Bytes& stream, int bits_late)
@@ -53,8 +54,8 @@ struct CasCase {
     Bytes image;
     int alignment;
     int kind;
-    char name_char;     // for kind 2
-    Bytes after_sync;   // what the ROM reads after the sync byte
+    char name_char;    // for kind 2
+    Bytes after_sync;  // what the ROM reads after the sync byte
 };
 
 std::vector<CasCase> cas_cases()
@@ -69,7 +70,11 @@ std::vector<CasCase> cas_cases()
          tail(SYSTEM_TAPE)},
         {"no sync", text_bytes("JUST SOME TEXT, NO TAPE IN HERE"), 0, 0, 0, {}},
         {"empty file", {}, 0, 0, 0, {}},
-        {"unknown program after the sync", LEADER + Bytes{0xA5, 0x12, 0x34, 0x56}, 0, 0, 0,
+        {"unknown program after the sync",
+         LEADER + Bytes{0xA5, 0x12, 0x34, 0x56},
+         0,
+         0,
+         0,
          {0x12, 0x34, 0x56}},
     };
     for (int late = 1; late <= 7; ++late)

@@ -1,12 +1,13 @@
 // Program files: /CMD loading, tokenised BASIC files as temporary cassette images, memory ranges
 // as SYSTEM tapes.
 
+#include "media/cmd.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "media/cmd.h"
 #include "tape_fixture.h"
 
 namespace {
@@ -57,7 +58,9 @@ TEST_F(CmdTest, ShortLengthBytesCarryLongBlocks)
         clear_ram();
         Bytes data = counting(c.data);
         uint16_t entry;
-        EXPECT_EQ(load(Bytes{0x01, c.length, 0x00, 0x60} + data + Bytes{0x02, 0x02, 0x34, 0x12}, entry), 1);
+        EXPECT_EQ(
+            load(Bytes{0x01, c.length, 0x00, 0x60} + data + Bytes{0x02, 0x02, 0x34, 0x12}, entry),
+            1);
         EXPECT_EQ(entry, 0x1234);
         EXPECT_EQ(ram(0x6000, c.data + 1), data + Bytes{0x00});
     }
@@ -92,7 +95,8 @@ TEST_F(CmdTest, LoadingRespectsTheMemoryMap)
 {
     Bytes rom_before = ram(0x0100, 4);
     uint16_t entry;
-    EXPECT_EQ(load({0x01, 0x06, 0x00, 0x01, 0x11, 0x22, 0x33, 0x44, 0x02, 0x02, 0x00, 0x01}, entry), 1);
+    EXPECT_EQ(load({0x01, 0x06, 0x00, 0x01, 0x11, 0x22, 0x33, 0x44, 0x02, 0x02, 0x00, 0x01}, entry),
+              1);
     EXPECT_EQ(ram(0x0100, 4), rom_before);
     EXPECT_EQ(load({0x01, 0x04, 0xFF, 0xFF, 0x5A, 0xA5}, entry), 0);
     EXPECT_EQ(memory[0xFFFF], 0x5A);
@@ -238,7 +242,9 @@ TEST_F(DumpTest, BlockCountsNamesAndRefusals)
 
     // A name without a folder or an extension, and one in a folder with a dot in its name.
     std::filesystem::create_directory(dir / "my.dir");
-    ASSERT_EQ(tape_dump_cas((dir / "my.dir" / "longername").string(), request("4000", "4000", "0").data()), 1);
+    ASSERT_EQ(tape_dump_cas((dir / "my.dir" / "longername").string(),
+                            request("4000", "4000", "0").data()),
+              1);
     Bytes cas = read_file(dir / "my.dir" / "longername");
     EXPECT_EQ(Bytes(cas.begin() + 258, cas.begin() + 264), text_bytes("LONGER"));
 

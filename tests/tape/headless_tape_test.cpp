@@ -34,16 +34,19 @@ Bytes ld_hl(uint16_t nn) { return {0x21, static_cast<uint8_t>(nn), static_cast<u
 Bytes ld_de(uint16_t nn) { return {0x11, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
 Bytes ld_bc(uint16_t nn) { return {0x01, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
 Bytes ld_a(uint8_t n) { return {0x3E, n}; }
-Bytes ld_mem_a(uint16_t nn) { return {0x32, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
+Bytes ld_mem_a(uint16_t nn)
+{
+    return {0x32, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)};
+}
 Bytes call(uint16_t nn) { return {0xCD, static_cast<uint8_t>(nn), static_cast<uint8_t>(nn >> 8)}; }
 const Bytes LDIR = {0xED, 0xB0};
 const Bytes HANG = {0x18, 0xFE};  // JR $
 
 // ROM routines (their addresses are fixed, the traps sit in them).
-constexpr uint16_t WRITE_LEADER = 0x0287;       // leader and sync, no motor
-constexpr uint16_t MOTOR_AND_LEADER = 0x0284;   // motor on, leader and sync
+constexpr uint16_t WRITE_LEADER = 0x0287;      // leader and sync, no motor
+constexpr uint16_t MOTOR_AND_LEADER = 0x0284;  // motor on, leader and sync
 constexpr uint16_t WRITE_BYTE = 0x0264;
-constexpr uint16_t MOTOR_AND_SYNC = 0x0293;     // motor on, read until the sync byte
+constexpr uint16_t MOTOR_AND_SYNC = 0x0293;  // motor on, read until the sync byte
 constexpr uint16_t READ_BYTE = 0x0235;
 constexpr uint16_t MOTOR_OFF = 0x01F8;
 constexpr uint16_t SCREEN_ROW_8 = 0x3C00 + 8 * 64;
@@ -57,7 +60,8 @@ Bytes cmd_file(const Bytes& code)
         uint16_t address = static_cast<uint16_t>(ORIGIN + at);
         out = out + Bytes{0x01, static_cast<uint8_t>(n + 2), static_cast<uint8_t>(address),
                           static_cast<uint8_t>(address >> 8)};
-        out.insert(out.end(), code.begin() + static_cast<long>(at), code.begin() + static_cast<long>(at + n));
+        out.insert(out.end(), code.begin() + static_cast<long>(at),
+                   code.begin() + static_cast<long>(at + n));
     }
     return out + Bytes{0x02, 0x02, static_cast<uint8_t>(ORIGIN), static_cast<uint8_t>(ORIGIN >> 8)};
 }
@@ -84,7 +88,8 @@ class HeadlessTapeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelkor-htape-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelkor-htape-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
@@ -95,7 +100,8 @@ protected:
     void write(const std::string& name, const Bytes& bytes) const
     {
         std::ofstream out(path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     Bytes read(const std::string& name) const
@@ -111,8 +117,8 @@ TEST_F(HeadlessTapeTest, CmdProgramWritesItsTextOnTheScreen)
 {
     const std::string message = "HELLO FROM A CMD FILE";
     const uint16_t text_at = ORIGIN + 14;
-    Bytes code = ld_hl(text_at) + ld_de(0x3C00 + 5 * 64) + ld_bc(static_cast<uint16_t>(message.size())) +
-                 LDIR + HANG + Bytes{0x00};
+    Bytes code = ld_hl(text_at) + ld_de(0x3C00 + 5 * 64) +
+                 ld_bc(static_cast<uint16_t>(message.size())) + LDIR + HANG + Bytes{0x00};
     ASSERT_EQ(code.size(), 14u);
     write("hello.cmd", cmd_file(code + text(message)));
 
@@ -132,7 +138,8 @@ TEST_F(HeadlessTapeTest, RomSaveGoesToTheTapeOutFile)
     Bytes data = {0xD3, 0xD3, 0xD3, 'Z', 0x00, 0x42};
     write("save.cmd", cmd_file(ld_sp(0x7F00) + call(WRITE_LEADER) + write_bytes(data) + HANG));
 
-    HeadlessRun r = run_headless({"--frames", "60", "--cmd", path("save.cmd"), "--tape-out", path("out.cas")});
+    HeadlessRun r =
+        run_headless({"--frames", "60", "--cmd", path("save.cmd"), "--tape-out", path("out.cas")});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(read("out.cas"), Bytes(255, 0x00) + Bytes{0xA5} + data);
 
@@ -145,7 +152,8 @@ TEST_F(HeadlessTapeTest, RomReadsACasImage)
 {
     write("t.cas", Bytes(256, 0x00) + Bytes{0xA5} + text("TAPE"));
     write("read.cmd", cmd_file(read_to_screen(4)));
-    HeadlessRun r = run_headless({"--frames", "60", "--tape", path("t.cas"), "--cmd", path("read.cmd")});
+    HeadlessRun r =
+        run_headless({"--frames", "60", "--tape", path("t.cas"), "--cmd", path("read.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.screen.size(), 16u);
     EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
@@ -158,7 +166,8 @@ TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
 {
     write("write.cmd", cmd_file(ld_sp(0x7F00) + call(MOTOR_AND_LEADER) + write_bytes(text("TAPE")) +
                                 call(MOTOR_OFF) + ld_a('W') + ld_mem_a(SCREEN_ROW_8) + HANG));
-    HeadlessRun w = run_headless({"--frames", "400", "--cmd", path("write.cmd"), "--record-wav", path("rec.wav")});
+    HeadlessRun w = run_headless(
+        {"--frames", "400", "--cmd", path("write.cmd"), "--record-wav", path("rec.wav")});
     ASSERT_EQ(w.status, 0) << w.output;
     ASSERT_EQ(w.screen.size(), 16u);
     ASSERT_EQ(w.screen[8][0], 'W') << "the program did not finish writing\n" << w.output;
@@ -174,13 +183,15 @@ TEST_F(HeadlessTapeTest, RomRecordsAWavAndReadsItBack)
     EXPECT_EQ(wav.size(), 44 + data_length + (data_length & 1));  // with the pad byte when odd
 
     write("read.cmd", cmd_file(read_to_screen(4)));
-    HeadlessRun r = run_headless({"--frames", "400", "--tape", path("rec.wav"), "--cmd", path("read.cmd")});
+    HeadlessRun r =
+        run_headless({"--frames", "400", "--tape", path("rec.wav"), "--cmd", path("read.cmd")});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.screen.size(), 16u);
     EXPECT_EQ(r.screen[8].substr(0, 4), "TAPE") << r.output;
 
     // One deck, one WAV file.
-    EXPECT_EQ(run_headless({"--tape", path("rec.wav"), "--record-wav", path("other.wav")}).status, 1);
+    EXPECT_EQ(run_headless({"--tape", path("rec.wav"), "--record-wav", path("other.wav")}).status,
+              1);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ inline Bytes read_file(const std::filesystem::path& path)
 inline void write_file(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline Bytes operator+(Bytes a, const Bytes& b)
@@ -86,7 +87,8 @@ protected:
         tape_detach_cas();
         tape_get_cas_name().clear();
         tape_set_motor(0, z80_state.t_states);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelkor-tape-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelkor-tape-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }

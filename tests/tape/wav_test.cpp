@@ -33,7 +33,10 @@ Bytes fmt_chunk(int tag, int channels, uint32_t rate, int bits)
     return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) +
                              le16(align) + le16(bits));
 }
-Bytes riff(const Bytes& chunks) { return text_bytes("RIFF") + le32(4 + chunks.size()) + text_bytes("WAVE") + chunks; }
+Bytes riff(const Bytes& chunks)
+{
+    return text_bytes("RIFF") + le32(4 + chunks.size()) + text_bytes("WAVE") + chunks;
+}
 
 // Frames whose first channel gives the input bits `bits` (1 = low half of the signal); the
 // other channels carry the opposite, so that reading the wrong channel shows.
@@ -94,8 +97,8 @@ TEST_F(WavTest, RecordingCountsSamplesAndClosesIntoRiff)
     EXPECT_EQ(le32_at(wav, 4), wav.size() - 8);
     EXPECT_EQ(le32_at(wav, 40), 1050u + 32);
     EXPECT_EQ(Bytes(wav.begin(), wav.begin() + 44),
-              text_bytes("RIFF") + le32(static_cast<uint32_t>(wav.size() - 8)) + text_bytes("WAVE") +
-                  fmt_chunk(1, 1, 44100, 8) + text_bytes("data") + le32(1082));
+              text_bytes("RIFF") + le32(static_cast<uint32_t>(wav.size() - 8)) +
+                  text_bytes("WAVE") + fmt_chunk(1, 1, 44100, 8) + text_bytes("data") + le32(1082));
     EXPECT_EQ(Bytes(wav.begin() + 44, wav.end()),
               Bytes(50, 0xBA) + Bytes(1000, 0x80) + Bytes(32, 0x80));
 }
@@ -167,9 +170,9 @@ TEST_F(WavTest, RewoundRecordingIsOverwrittenFromItsFirstSample)
     tape_set_motor(1, now);
     tape_save_wav(now += 400, 0);  // 10 samples
     tape_close_wav();
-    EXPECT_EQ(read_file(path("rec.wav")),
-              text_bytes("RIFF") + le32(36 + 42) + text_bytes("WAVE") + fmt_chunk(1, 1, 44100, 8) +
-                  text_bytes("data") + le32(42) + Bytes(10, 0x46) + Bytes(32, 0x80));
+    EXPECT_EQ(read_file(path("rec.wav")), text_bytes("RIFF") + le32(36 + 42) + text_bytes("WAVE") +
+                                              fmt_chunk(1, 1, 44100, 8) + text_bytes("data") +
+                                              le32(42) + Bytes(10, 0x46) + Bytes(32, 0x80));
 }
 
 // An independent reader: Python's wave module (skipped where there is no python3).
@@ -191,11 +194,13 @@ TEST_F(WavTest, PythonWaveModuleReadsARecording)
     std::string script =
         "import sys, wave\n"
         "w = wave.open(sys.argv[1], 'rb')\n"
-        "assert (w.getnchannels(), w.getsampwidth(), w.getframerate()) == (1, 1, 44100), w.getparams()\n"
+        "assert (w.getnchannels(), w.getsampwidth(), w.getframerate()) == (1, 1, 44100), "
+        "w.getparams()\n"
         "frames = w.readframes(w.getnframes())\n"
         "assert frames == open(sys.argv[2], 'rb').read(), len(frames)\n";
     write_file(path("check.py"), text_bytes(script));
-    std::string command = "python3 " + path("check.py") + " " + path("rec.wav") + " " + path("expected.raw");
+    std::string command =
+        "python3 " + path("check.py") + " " + path("rec.wav") + " " + path("expected.raw");
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -208,16 +213,20 @@ struct PlayCase {
 std::vector<PlayCase> playable()
 {
     return {
-        {"8-bit mono", riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", frames(PATTERN, 1, 8))), 44100},
+        {"8-bit mono", riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", frames(PATTERN, 1, 8))),
+         44100},
         {"chunks before the data",
          riff(chunk("LIST", text_bytes("odd")) + fmt_chunk(1, 1, 44100, 8) +
               chunk("fact", le32(10)) + chunk("data", frames(PATTERN, 1, 8))),
          44100},
-        {"8-bit stereo", riff(fmt_chunk(1, 2, 44100, 8) + chunk("data", frames(PATTERN, 2, 8))), 44100},
-        {"16-bit mono", riff(fmt_chunk(1, 1, 44100, 16) + chunk("data", frames(PATTERN, 1, 16))), 44100},
+        {"8-bit stereo", riff(fmt_chunk(1, 2, 44100, 8) + chunk("data", frames(PATTERN, 2, 8))),
+         44100},
+        {"16-bit mono", riff(fmt_chunk(1, 1, 44100, 16) + chunk("data", frames(PATTERN, 1, 16))),
+         44100},
         {"16-bit stereo at 22050",
          riff(fmt_chunk(1, 2, 22050, 16) + chunk("data", frames(PATTERN, 2, 16))), 22050},
-        {"8-bit mono at 11025", riff(fmt_chunk(1, 1, 11025, 8) + chunk("data", frames(PATTERN, 1, 8))), 11025},
+        {"8-bit mono at 11025",
+         riff(fmt_chunk(1, 1, 11025, 8) + chunk("data", frames(PATTERN, 1, 8))), 11025},
     };
 }
 
@@ -241,7 +250,7 @@ TEST_F(WavTest, PlaysPcmFilesOfAnyKindFromTheirFirstChannel)
 TEST_F(WavTest, PlaybackConsumesSamplesByElapsedCycles)
 {
     write_file(path("in.wav"), riff(fmt_chunk(1, 1, 44100, 8) +
-                                     chunk("data", Bytes{220, 40, 220, 220, 220, 40, 40})));
+                                    chunk("data", Bytes{220, 40, 220, 220, 220, 40, 40})));
     ASSERT_EQ(tape_open_wav(path("in.wav")), 1);
     tape_set_motor(1, now);
     EXPECT_EQ(tape_load_wav(now += 100), 1);  // samples 0 and 1: the last is low
@@ -251,16 +260,17 @@ TEST_F(WavTest, PlaybackConsumesSamplesByElapsedCycles)
     tape_set_motor(0, now);
     now += 1'000'000;
     tape_set_motor(1, now);
-    EXPECT_EQ(tape_load_wav(now += 80), 0);   // samples 3 and 4
-    EXPECT_EQ(tape_load_wav(now += 41), 1);   // sample 5
+    EXPECT_EQ(tape_load_wav(now += 80), 0);  // samples 3 and 4
+    EXPECT_EQ(tape_load_wav(now += 41), 1);  // sample 5
 }
 
 // The data chunk's own length counts, also with chunks after it and for the tape counter.
 TEST_F(WavTest, DataEndsWhereItsChunkEnds)
 {
     // Bytes after the data that would read as low if they were taken as samples.
-    write_file(path("in.wav"), riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", Bytes{220, 40, 40, 40}) +
-                                    chunk("LIST", Bytes(64, 0x00))));
+    write_file(path("in.wav"),
+               riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", Bytes{220, 40, 40, 40}) +
+                    chunk("LIST", Bytes(64, 0x00))));
     ASSERT_EQ(tape_open_wav(path("in.wav")), 1);
     now = uint64_t{1} << 18;  // the counter is shown while bit 18 of the cycle count is set
     tape_set_motor(1, now);
@@ -276,8 +286,9 @@ TEST_F(WavTest, DataEndsWhereItsChunkEnds)
     EXPECT_EQ(tape_load_wav(now += 82), 1);  // samples 0 and 1 again
 
     // A 16-bit file keeps its last bit past the end (the bytes after it would read as high).
-    write_file(path("in16.wav"), riff(fmt_chunk(1, 1, 44100, 16) + chunk("data", frames({0, 1}, 1, 16)) +
-                                      chunk("LIST", Bytes(64, 0x7F))));
+    write_file(path("in16.wav"),
+               riff(fmt_chunk(1, 1, 44100, 16) + chunk("data", frames({0, 1}, 1, 16)) +
+                    chunk("LIST", Bytes(64, 0x7F))));
     ASSERT_EQ(tape_open_wav(path("in16.wav")), 1);
     tape_set_motor(1, now);
     EXPECT_EQ(tape_load_wav(now += 400), 1);
@@ -293,8 +304,8 @@ TEST_F(WavTest, RefusedFilesLeaveTheDeckAsItWas)
         {"nodata.wav", riff(fmt_chunk(1, 1, 44100, 8) + chunk("LIST", Bytes(8, 0)))},
         {"datafirst.wav", riff(chunk("data", Bytes(8, 40)) + fmt_chunk(1, 1, 44100, 8))},
         {"short.wav", text_bytes("RIFF") + le32(100) + text_bytes("WAVEfmt ")},
-        {"badchunk.wav",
-         text_bytes("RIFF") + le32(100) + text_bytes("WAVE") + text_bytes("LIST") + le32(100000) + Bytes(8, 0)},
+        {"badchunk.wav", text_bytes("RIFF") + le32(100) + text_bytes("WAVE") + text_bytes("LIST") +
+                             le32(100000) + Bytes(8, 0)},
     };
 
     // Nothing open: the traps stay in the ROM.
@@ -309,7 +320,8 @@ TEST_F(WavTest, RefusedFilesLeaveTheDeckAsItWas)
     EXPECT_TRUE(host.status_contains(path("missing.wav")));
 
     // A file playing: it plays on from where it was.
-    write_file(path("good.wav"), riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", frames(PATTERN, 1, 8))));
+    write_file(path("good.wav"),
+               riff(fmt_chunk(1, 1, 44100, 8) + chunk("data", frames(PATTERN, 1, 8))));
     ASSERT_EQ(tape_open_wav(path("good.wav")), 1);
     tape_set_motor(1, now);
     EXPECT_EQ(play(3, 44100), std::vector<int>(PATTERN.begin(), PATTERN.begin() + 3));
