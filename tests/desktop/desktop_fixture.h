@@ -32,6 +32,8 @@ protected:
         ui_set_dialog_runner([this](QDialog& dialog) { return answer(dialog); });
         emu_init(parse_command_line({}), &store);
         window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     void TearDown() override

@@ -168,6 +168,13 @@ TEST_F(Desktop, AltTAttachesATapeInsteadOfOpeningTheTapeMenu)
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "Attach CAS file");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A mnemonic that is no accelerator still opens its menu.
+    QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup, window->menuBar()->actions().last()->menu());
+    popup->close();
 }
 
 TEST_F(Desktop, OptionCommandsToggleTheirStateAndCheckMark)
