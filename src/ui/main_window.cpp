@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <map>
 #include <vector>
 
@@ -154,6 +155,10 @@ void GenieWindow::show_full_screen(bool on)
         screen_->setMinimumSize(0, 0);
         screen_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         showFullScreen();
+        // Window managers that do not know the full-screen state still get a screen-sized
+        // window.
+        if (QScreen* display = QGuiApplication::primaryScreen())
+            setGeometry(display->geometry());
         screen_->setCursor(Qt::BlankCursor);
     } else {
         showNormal();
