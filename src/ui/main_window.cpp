@@ -187,6 +187,8 @@ void GenieWindow::menu_closed()
 
 bool GenieWindow::event(QEvent* event)
 {
+    if (event->type() == QEvent::KeyboardLayoutChange)
+        keyboard_init();  // the symbolic mapping follows the new layout
     // Accelerators come before the menu bar's mnemonics and every other shortcut.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
