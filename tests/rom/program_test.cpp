@@ -1,4 +1,5 @@
 // Programs typed at the READY prompt: how they are stored, listed, replaced and deleted.
+#include "bus/keyboard.h"
 #include "rom_fixture.h"
 
 namespace {
@@ -145,6 +146,27 @@ TEST_F(Program, ResetButtonKeepsTheProgram)
     EXPECT_TRUE(screen_contains("READY")) << screen_dump();
     type("LIST\r\n");
     EXPECT_TRUE(screen_contains("10 PRINT 1")) << screen_dump();
+}
+
+TEST_F(Program, BreakAbandonsTheLineAndReturnsToReady)
+{
+    type("CLS\r\n10 LOST\x01" "20 KEPT\r\n");
+    EXPECT_EQ(screen_line(1), ">10 LOST") << screen_dump();
+    EXPECT_EQ(screen_line(2), "READY");
+    EXPECT_EQ(screen_line(3), ">20 KEPT");
+    auto lines = stored_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line(20, {'K', 'E', 'P', 'T'}));
+}
+
+TEST_F(Program, BreakStopsAListing)
+{
+    type("10 A\r\n20 B\r\n30 C\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK, read from the matrix
+    type("CLS\r\nLIST\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_EQ(screen_line(2), "10 A") << screen_dump();
+    EXPECT_EQ(screen_line(3), "READY");
 }
 
 TEST_F(Program, LineEditorErasesCharactersAndLines)
