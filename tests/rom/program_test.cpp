@@ -1,5 +1,7 @@
 // Programs typed at the READY prompt: how they are stored, listed, replaced and deleted.
 #include "bus/keyboard.h"
+#include "media/diskimg.h"
+#include "media/wd1771.h"
 #include "rom_fixture.h"
 
 namespace {
@@ -167,6 +169,25 @@ TEST_F(Program, BreakStopsAListing)
     keyboard_host_key_event(HostKey::Tab, 0, false);
     EXPECT_EQ(screen_line(2), "10 A") << screen_dump();
     EXPECT_EQ(screen_line(3), "READY");
+}
+
+TEST_F(Program, ResetButtonBootsFromDiskUnlessBreakIsHeld)
+{
+    type("10 PRINT 1\r\n");
+    auto before = program_bytes();
+    ASSERT_EQ(diskimg_attach(wd1771.drives[0], ZELKOR_TEST_MEDIA "/boot.dsk"), 1);
+
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK held: BASIC keeps its program
+    machine_reset();
+    run_frames(20);
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_TRUE(screen_contains("READY")) << screen_dump();
+    EXPECT_EQ(program_bytes(), before);
+
+    machine_reset();
+    run_frames(20);
+    EXPECT_TRUE(screen_contains("BOOTED FROM DISK DRIVE 0")) << screen_dump();
+    diskimg_detach(wd1771.drives[0], 0);
 }
 
 TEST_F(Program, LineEditorErasesCharactersAndLines)
