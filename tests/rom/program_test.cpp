@@ -122,6 +122,28 @@ TEST_F(Program, ListRanges)
     EXPECT_EQ(screen_line(3), "40 D");
 }
 
+TEST_F(Program, ALineThatDoesNotFitLeavesTheProgramWhole)
+{
+    // Fill a 16 KB machine with lines of about 240 bytes until memory runs out.
+    boot(1);
+    std::string text(230, 'X');
+    int number = 1;
+    while (!screen_contains("?OM ERROR") && number < 100) {
+        type((std::to_string(number) + " REM " + text + "\r\n").c_str(), 60);
+        ++number;
+    }
+    ASSERT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    auto lines = stored_lines();  // every link still right
+    EXPECT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    // A replacement that does not fit next to the old line keeps the old line.
+    std::vector<uint8_t> first = lines[0];
+    type(("CLS\r\n1 REM " + std::string(230, 'Y') + "\r\n").c_str(), 60);
+    EXPECT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    lines = stored_lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    EXPECT_EQ(lines[0], first);
+}
+
 TEST_F(Program, StatementsNotYetExecutableAreSyntaxErrors)
 {
     for (const char* statement : {"RUN\r\n", "PRINT 1\r\n", "GOTO 10\r\n", "X=1\r\n", "CLOAD?\r\n"}) {
