@@ -1,6 +1,8 @@
 # Zelkor: the two commands of the README, and the benchmarks.
 #
 #   make run    install what is missing, build, start the emulator on the built-in ROM
+#               (ARGS="FILE -options" hands it a file and options)
+#   make install  the desktop program, its menu entry, icon and file types (PREFIX=/usr/local)
 #   make test   install what is missing, build, run the whole test suite
 #   make bench  build and run the benchmarks
 #
@@ -19,7 +21,7 @@ OPTIONAL_PACKAGES = g++-multilib libz80ex-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build run test test32 bench clean
+.PHONY: all setup build run install test test32 bench clean
 
 all: build
 
@@ -43,9 +45,24 @@ build: setup
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The desktop program; where it cannot be built (no display libraries) the headless one.
 run: build
-	@if [ -x $(BUILD)/bin/zelkor ]; then exec $(BUILD)/bin/zelkor; \
+	@if [ -x $(BUILD)/bin/zelkor ]; then exec $(BUILD)/bin/zelkor $(ARGS); \
 	else exec $(BUILD)/bin/zelkor-headless --frames 100; fi
+
+# The desktop program with its desktop entry, icon and file types under PREFIX (DESTDIR for
+# staging), so that the desktop starts tapes, disks, programs and snapshots with it.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then \
+	  command -v update-mime-database >/dev/null && update-mime-database $(PREFIX)/share/mime; \
+	  command -v update-desktop-database >/dev/null && \
+	    update-desktop-database $(PREFIX)/share/applications; \
+	  command -v gtk-update-icon-cache >/dev/null && \
+	    gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor; \
+	  true; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
