@@ -384,11 +384,11 @@ PUTC:
         POP DE
         RET
 
+; A new line unless the cursor is at the start of one.
 FRESHLINE:
         LD A,(CURSOR)
         AND 3Fh
         RET Z
-NEWLINE:
         LD A,0Dh
         JR PUTC
 

@@ -30,6 +30,9 @@ _text:
         SBC HL,DE
         LD B,H                  ; BC = length of the stored line
         LD C,L
+        LD A,(CRBUF+4)
+        OR A
+        CALL NZ,ROOMCHECK       ; before anything changes
         LD HL,(CRBUF+2)
         CALL FINDLINE
         JR NZ,_insert
@@ -100,25 +103,30 @@ DELLINE:
         POP HL
         RET
 
-; Inserts the BC bytes of CRBUF at HL. ?OM ERROR when they do not leave the stack its room.
-INSLINE:
-        PUSH BC                 ; the length
-        PUSH HL                 ; where the line goes
+; ?OM ERROR unless BC more bytes fit between the end of the program and the stack's room.
+ROOMCHECK:
         LD HL,(PRGEND)
         ADD HL,BC
         JP C,OMERR
-        PUSH HL                 ; the new end
-        LD DE,256
+        LD DE,256               ; room the stack keeps
         ADD HL,DE
         JP C,OMERR
         EX DE,HL
         LD HL,(STRSPACE)
         RST 18h
         JP C,OMERR
-        POP DE
+        RET
+
+; Inserts the BC bytes of CRBUF at HL (ROOMCHECK has made sure they fit).
+INSLINE:
+        PUSH BC                 ; the length
+        PUSH HL                 ; where the line goes
+        LD HL,(PRGEND)
+        ADD HL,BC
+        EX DE,HL                ; DE = the new end
         LD HL,(PRGEND)
         LD (PRGEND),DE
-        POP BC
+        POP BC                  ; where the line goes
         PUSH BC
         OR A
         SBC HL,BC               ; bytes from there to the old end

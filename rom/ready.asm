@@ -18,7 +18,7 @@ PROMPT:
         LD HL,INBUF
         LD B,INMAX
         CALL LINEIN
-        JR C,PROMPT             ; BREAK
+        JR C,READY              ; BREAK
         CALL SKIPSP
         CP 0Dh
         JR Z,PROMPT

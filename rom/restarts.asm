@@ -111,6 +111,7 @@ DELAY:
 NMI:
         JP RESETBTN
 
+; The scan of 002Bh: through the keyboard control block, so that programs can hook its driver.
 KEYSCAN:
         LD DE,KBDCB
         JR DEVIN

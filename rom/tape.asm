@@ -55,13 +55,15 @@ _header:
         CP B
         JR NZ,_search           ; another program: look for the next one
 _load:
+        LD HL,_broken           ; from here on a BREAK leaves half a program: none is better
+        LD (BRKADR),HL
         LD HL,(TXTTAB)
         LD DE,(STRSPACE)
         DEC D                   ; keep 256 bytes for the stack
         LD B,0                  ; 00h bytes in a row
 _byte:
         RST 18h
-        JP NC,OMERR
+        JR NC,_full
         CALL RDBYTE
         LD (HL),A
         INC HL
@@ -92,6 +94,12 @@ _end:
         CALL MOTOROFF
         LD (PRGEND),HL
         CALL RELINK
+        JP READY
+_full:                          ; no end before memory ran out (or the tape ended)
+        CALL NEWPROG
+        JP OMERR
+_broken:
+        CALL NEWPROG
         JP READY
 
 ; ?SN ERROR unless the statement ends at HL (after spaces). Keeps A.

@@ -204,14 +204,59 @@ TEST(RomHeadless, CsaveAndCloadThroughAWavRecording)
     fs::remove_all(dir);
 }
 
-TEST(RomHeadless, TextFileWithLineFeedsIsTypedIn)
+std::vector<uint8_t> read_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RomHeadless, TextFileWithLineFeedsAutostarts)
 {
     fs::path dir = test_dir();
     fs::path text = dir / "prog.txt";
     std::ofstream(text, std::ios::binary) << "10 REM FROM A FILE\n20 PRINT 2^3\nLIST\n";
-    HeadlessRun run = run_headless({"--type-file", text.string(), "--frames", "200"});
-    EXPECT_TRUE(has_line(run, "10 REM FROM A FILE")) << dump(run);
-    EXPECT_TRUE(has_line(run, "20 PRINT 2[3")) << "the power operator is the up arrow" << dump(run);
+    for (std::string how : {"--type-file", "autostart"}) {
+        HeadlessRun run = how == "autostart"
+                              ? run_headless({"--frames", "200", text.string()})
+                              : run_headless({"--type-file", text.string(), "--frames", "200"});
+        EXPECT_TRUE(has_line(run, "10 REM FROM A FILE")) << how << dump(run);
+        EXPECT_TRUE(has_line(run, "20 PRINT 2[3")) << "the power operator is the up arrow" << dump(run);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(RomHeadless, SystemTapeAutostarts)
+{
+    HeadlessRun run = run_headless({"--frames", "300", MEDIA + "/sysprog.cas"});
+    EXPECT_TRUE(has_line(run, ">SYSTEM")) << dump(run);
+    EXPECT_TRUE(has_line(run, "*? T")) << "autostart types the first letter of the name" << dump(run);
+    EXPECT_TRUE(has_line(run, "SYSTEM TAPE PROGRAM RUNS")) << dump(run);
+}
+
+TEST(RomHeadless, BasicTapeAutostartsAndLoadsTheSameBytes)
+{
+    fs::path dir = test_dir();
+    std::string cas = (dir / "prog.cas").string();
+    HeadlessRun run = run_headless({"--tape-out", cas, "--frames", "400", "--type",
+                                    "10 PRINT \"AUTO\"\\r20 GOTO 10\\rCSAVE \"P\"\\r"});
+    ASSERT_EQ(run.status, 0);
+    std::vector<uint8_t> tape = read_bytes(cas);
+    ASSERT_GT(tape.size(), 260u);
+
+    // Autostart: CLOAD, then RUN (which this ROM answers with a syntax error). A snapshot at
+    // the end holds the memory: the program there is the tape's program, byte for byte.
+    std::string snapshot = (dir / "end.zks").string();
+    run = run_headless({"--frames", "400", "--save-snapshot", snapshot, cas});
+    EXPECT_TRUE(has_line(run, ">CLOAD")) << dump(run);
+    EXPECT_TRUE(has_line(run, "?SN ERROR")) << "RUN is not here yet" << dump(run);
+    std::vector<uint8_t> memory = read_bytes(snapshot);
+    ASSERT_GT(memory.size(), 512u + 49152u);
+    size_t base = memory.size() - 512 - 49152;  // the snapshot's copy of 2FFFh
+    auto byte = [&](unsigned address) { return memory[base + address - 0x2FFF]; };
+    unsigned end = byte(0x40F9) | byte(0x40FA) << 8;
+    ASSERT_EQ(end - 0x42E9, tape.size() - 260) << "the program's length";
+    for (unsigned a = 0x42E9; a < end; ++a)
+        ASSERT_EQ(byte(a), tape[260 + a - 0x42E9]) << std::hex << a;
     fs::remove_all(dir);
 }
 

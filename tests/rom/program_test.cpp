@@ -1,4 +1,7 @@
 // Programs typed at the READY prompt: how they are stored, listed, replaced and deleted.
+#include "bus/keyboard.h"
+#include "media/diskimg.h"
+#include "media/wd1771.h"
 #include "rom_fixture.h"
 
 namespace {
@@ -119,6 +122,28 @@ TEST_F(Program, ListRanges)
     EXPECT_EQ(screen_line(3), "40 D");
 }
 
+TEST_F(Program, ALineThatDoesNotFitLeavesTheProgramWhole)
+{
+    // Fill a 16 KB machine with lines of about 240 bytes until memory runs out.
+    boot(1);
+    std::string text(230, 'X');
+    int number = 1;
+    while (!screen_contains("?OM ERROR") && number < 100) {
+        type((std::to_string(number) + " REM " + text + "\r\n").c_str(), 60);
+        ++number;
+    }
+    ASSERT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    auto lines = stored_lines();  // every link still right
+    EXPECT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    // A replacement that does not fit next to the old line keeps the old line.
+    std::vector<uint8_t> first = lines[0];
+    type(("CLS\r\n1 REM " + std::string(230, 'Y') + "\r\n").c_str(), 60);
+    EXPECT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    lines = stored_lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    EXPECT_EQ(lines[0], first);
+}
+
 TEST_F(Program, StatementsNotYetExecutableAreSyntaxErrors)
 {
     for (const char* statement : {"RUN\r\n", "PRINT 1\r\n", "GOTO 10\r\n", "X=1\r\n", "CLOAD?\r\n"}) {
@@ -145,6 +170,46 @@ TEST_F(Program, ResetButtonKeepsTheProgram)
     EXPECT_TRUE(screen_contains("READY")) << screen_dump();
     type("LIST\r\n");
     EXPECT_TRUE(screen_contains("10 PRINT 1")) << screen_dump();
+}
+
+TEST_F(Program, BreakAbandonsTheLineAndReturnsToReady)
+{
+    type("CLS\r\n10 LOST\x01" "20 KEPT\r\n");
+    EXPECT_EQ(screen_line(1), ">10 LOST") << screen_dump();
+    EXPECT_EQ(screen_line(2), "READY");
+    EXPECT_EQ(screen_line(3), ">20 KEPT");
+    auto lines = stored_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line(20, {'K', 'E', 'P', 'T'}));
+}
+
+TEST_F(Program, BreakStopsAListing)
+{
+    type("10 A\r\n20 B\r\n30 C\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK, read from the matrix
+    type("CLS\r\nLIST\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_EQ(screen_line(2), "10 A") << screen_dump();
+    EXPECT_EQ(screen_line(3), "READY");
+}
+
+TEST_F(Program, ResetButtonBootsFromDiskUnlessBreakIsHeld)
+{
+    type("10 PRINT 1\r\n");
+    auto before = program_bytes();
+    ASSERT_EQ(diskimg_attach(wd1771.drives[0], ZELKOR_TEST_MEDIA "/boot.dsk"), 1);
+
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK held: BASIC keeps its program
+    machine_reset();
+    run_frames(20);
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_TRUE(screen_contains("READY")) << screen_dump();
+    EXPECT_EQ(program_bytes(), before);
+
+    machine_reset();
+    run_frames(20);
+    EXPECT_TRUE(screen_contains("BOOTED FROM DISK DRIVE 0")) << screen_dump();
+    diskimg_detach(wd1771.drives[0], 0);
 }
 
 TEST_F(Program, LineEditorErasesCharactersAndLines)

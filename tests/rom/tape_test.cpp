@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bus/keyboard.h"
 #include "media/tape.h"
 #include "media/tape_wav.h"
 #include "rom_fixture.h"
@@ -106,6 +107,22 @@ TEST_F(Tape, CloadWithANameSkipsOtherPrograms)
     EXPECT_EQ(program_bytes(), wanted);
 }
 
+TEST_F(Tape, ATapeWithoutAnEndLeavesAnEmptyProgramAndAnError)
+{
+    start(1);  // 16 KB: memory runs out soon
+    std::vector<uint8_t> tape(255, 0x00);
+    for (uint8_t b : {0xA5, 0xD3, 0xD3, 0xD3, 0x41, 0x12, 0x34})
+        tape.push_back(b);
+    fs::path cut = dir / "cut.cas";
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(tape.data()),
+                                               static_cast<std::streamsize>(tape.size()));
+    type("10 REM OLD\r\n");
+    ASSERT_EQ(tape_attach_cas(cut.string()), 1);
+    type("CLOAD\r\n", 1500);  // past the end the tape reads FFh
+    EXPECT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    EXPECT_EQ(program_bytes(), (std::vector<uint8_t>{0, 0}));
+}
+
 TEST_F(Tape, TheSameRoundTripThroughAWavRecording)
 {
     // Configurations 0 (cassette input on port FFh) and 3 (input at 37E4h) read the recording.
@@ -128,6 +145,34 @@ TEST_F(Tape, TheSameRoundTripThroughAWavRecording)
         EXPECT_EQ(program_bytes(), program) << "reader configuration " << reader << screen_dump();
         tape_close_wav();
     }
+}
+
+TEST_F(Tape, BreakDuringALoadFromARecording)
+{
+    start(0);
+    fs::path wav = dir / "a.wav";
+    ASSERT_EQ(tape_create_wav(wav.string(), 44100), 1);
+    rewind_wav();
+    type(PROGRAM_TEXT);
+    type("CSAVE \"A\"\r\n", 700);
+    tape_close_wav();
+
+    start(0);
+    type("10 REM OLD\r\n");
+    ASSERT_EQ(tape_open_wav(wav.string()), 1);
+    rewind_wav();
+    type("CLOAD\r\n", 1);
+    for (int k = 0; k < 2000 && mem_read(0x3C3E) != '*'; ++k)
+        run_frames(1);  // until the sync byte (after the silence before the recording's leader)
+    ASSERT_EQ(mem_read(0x3C3E), '*') << screen_dump();
+    run_frames(10);
+    keyboard_host_key_event(HostKey::Tab, 0, true);
+    run_frames(5);
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    run_frames(5);
+    EXPECT_EQ(screen_line(5), "READY") << screen_dump();
+    EXPECT_EQ(program_bytes(), (std::vector<uint8_t>{0, 0})) << "not half a program";
+    EXPECT_EQ(ports[0xFF] & 0x04, 0) << "the motor is off";
 }
 
 TEST_F(Tape, SystemTapeLoadsAndStarts)
