@@ -2,6 +2,7 @@
 #   -DOUTPUT=file.cpp
 #   -DIMAGES=name=file.bin=size,...       images; the build fails when one outgrows its size
 #   -DPATCHES=name=base.bin=variant.bin,... patch lists (a name alone gives an empty list)
+#   -DMAX_PATCH=n                           optional: the build fails when a list is longer
 
 function(read_bytes path out_var)
   file(READ "${path}" hex HEX)
@@ -66,6 +67,10 @@ foreach(entry IN LISTS PATCHES)
         endforeach()
       endif()
     endforeach()
+  endif()
+  if(DEFINED MAX_PATCH AND count GREATER MAX_PATCH)
+    message(FATAL_ERROR "ROM variant ${name} differs from its base in ${count} bytes (at most "
+                        "${MAX_PATCH}): its code has probably moved; keep each difference the same size")
   endif()
   if(count EQUAL 0)
     string(APPEND text "const RomPatchList ${name} = {nullptr, 0};\n")

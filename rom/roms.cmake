@@ -1,14 +1,24 @@
-# Which images are assembled, and how they are embedded.
-zelkor_add_rom(basic basic.asm)
-zelkor_add_rom(eprom eprom.asm)
+# Which images are assembled, and how they are embedded. Each variant is assembled from the same
+# sources as its base; its patch list is what differs.
+zelkor_add_rom(basic basic.asm 0 0000 fixed_addresses.txt)
+zelkor_add_rom(basic220 basic.asm 1 0000 fixed_addresses.txt)
+zelkor_add_rom(basictrs basic.asm 2 0000 fixed_addresses.txt)
+zelkor_add_rom(eprom eprom.asm 0 3000 eprom_addresses.txt)
+zelkor_add_rom(eprom1 eprom.asm 1 3000 eprom_addresses.txt)
+zelkor_add_rom(eprom2 eprom.asm 2 3000 eprom_addresses.txt)
+
+set(ROM_BINS basic basic220 basictrs eprom eprom1 eprom2)
+list(TRANSFORM ROM_BINS PREPEND ${ROM_OUT}/)
+list(TRANSFORM ROM_BINS APPEND .bin)
 
 add_custom_command(
   OUTPUT ${ROM_OUT}/rom_images.cpp
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${ROM_OUT}/rom_images.cpp
           "-DIMAGES=rom_basic_image=${ROM_OUT}/basic.bin=12288,rom_eprom_image=${ROM_OUT}/eprom.bin=2048"
-          "-DPATCHES=diff_basic3,trs80_rom_diff,diff_monitor_hu,diff_monitor3"
+          "-DPATCHES=diff_basic3=${ROM_OUT}/basic.bin=${ROM_OUT}/basic220.bin,trs80_rom_diff=${ROM_OUT}/basic.bin=${ROM_OUT}/basictrs.bin,diff_monitor_hu=${ROM_OUT}/eprom.bin=${ROM_OUT}/eprom1.bin,diff_monitor3=${ROM_OUT}/eprom.bin=${ROM_OUT}/eprom2.bin"
+          -DMAX_PATCH=256
           -P ${CMAKE_CURRENT_SOURCE_DIR}/embed.cmake
-  DEPENDS ${ROM_OUT}/basic.bin ${ROM_OUT}/eprom.bin ${CMAKE_CURRENT_SOURCE_DIR}/embed.cmake
+  DEPENDS ${ROM_BINS} ${CMAKE_CURRENT_SOURCE_DIR}/embed.cmake
   COMMENT "Embedding the ROM images"
   VERBATIM)
 

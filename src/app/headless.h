@@ -26,7 +26,8 @@ struct HeadlessModule {
     void (*before_frame)(long frame) = nullptr;
     // Whether the run may end before all frames ran (for example, a text appeared on screen).
     bool (*done)() = nullptr;
-    // After the last frame; returns the exit status it asks for (0 when all went well).
+    // After the last frame, in the reverse order of the modules; returns the exit status it asks
+    // for (0 when all went well).
     int (*finish)() = nullptr;
 };
 

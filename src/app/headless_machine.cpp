@@ -10,7 +10,7 @@
 
 namespace {
 
-long config = 0;
+long config = -1;  // -1: the configuration start-up chose (the stored one, entry 0 at first)
 std::string typed;
 bool typing = false;
 
@@ -48,9 +48,11 @@ std::string take_type(const char* value)
 
 std::string start()
 {
-    active_machine_cfg = static_cast<int32_t>(config);
-    machine_change_cfg(machine_cfg[config], 1);
-    tape_init();
+    if (config >= 0) {
+        active_machine_cfg = static_cast<int32_t>(config);
+        machine_change_cfg(machine_cfg[config], 1);
+        tape_init();
+    }
     if (typing) {
         if (!keyboard_open_from_buffer(typed.c_str()))
             return "no memory for the text to type";

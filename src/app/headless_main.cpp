@@ -8,15 +8,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
 #include "bus/memory.h"
 #include "core/frame.h"
-#include "core/machine.h"
 #include "host/host.h"
 
+extern const HeadlessModule headless_core;
 extern const HeadlessModule headless_machine;
 extern const HeadlessModule headless_video;
 extern const HeadlessModule headless_input;
@@ -28,6 +29,7 @@ namespace {
 
 // The modules, in the order their steps run.
 const HeadlessModule* const modules[] = {
+    &headless_core,  // first: its start brings the machine up as the desktop does (emu_init)
     &headless_machine,
     &headless_video,
     &headless_input,
@@ -47,7 +49,8 @@ constexpr const char* USAGE_TAIL =
     "character 64 above them (as the character generator does); graphics codes 128-255 are\n"
     "shown as ' ' when no block is lit and as '#' otherwise.\n"
     "\n"
-    "Exit status: 0 on success, 1 on bad input (such as an unreadable file), 2 on a bad option.\n";
+    "Exit status: 0 on success, 1 on bad input (such as an unreadable file), 2 on a bad option,\n"
+    "3 when the text of --until never appeared.\n";
 
 // Status bar texts on standard output, when asked for; message boxes always.
 class HeadlessHost : public Host {
@@ -229,7 +232,6 @@ int main(int argc, char** argv)
     parse_command_line(argc, argv);
 
     host_install(&headless);
-    machine_init();
     for (const HeadlessModule* m : modules)
         if (m->start) {
             std::string error = m->start();
@@ -252,9 +254,10 @@ int main(int argc, char** argv)
 
     print_screen();
     int status = 0;
-    for (const HeadlessModule* m : modules)
-        if (m->finish) {
-            int s = m->finish();
+    // In the reverse order of the starts: the module that brought the machine up closes it last.
+    for (auto it = std::rbegin(modules); it != std::rend(modules); ++it)
+        if ((*it)->finish) {
+            int s = (*it)->finish();
             if (s > status)
                 status = s;
         }

@@ -1,5 +1,7 @@
 // One emulated frame: the processor runs for the frame's T-states, then the devices catch up.
 #pragma once
 
-// Runs one frame of the active configuration; returns 1 when the breakpoint stopped it.
+// Runs one frame of the active configuration, lights the drive LEDs and brings the sound up to
+// date. When the breakpoint stops the processor, the monitor takes over (title "(Breakpoint)")
+// and the rest of the frame still runs; returns 1 then, else 0.
 int run_one_frame();

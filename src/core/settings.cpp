@@ -1,50 +1,72 @@
 #include "core/settings.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <map>
+
+bool MemorySettingsBackend::read_number(const std::string& name, uint32_t& value)
+{
+    auto it = numbers.find(name);
+    if (it == numbers.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+bool MemorySettingsBackend::write_number(const std::string& name, uint32_t value)
+{
+    numbers[name] = value;
+    return true;
+}
+
+bool MemorySettingsBackend::read_string(const std::string& name, std::string& value)
+{
+    auto it = strings.find(name);
+    if (it == strings.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+bool MemorySettingsBackend::write_string(const std::string& name, const std::string& value)
+{
+    strings[name] = value;
+    return true;
+}
 
 namespace {
 
-class MemoryBackend : public SettingsBackend {
+// A store that can be neither read nor written: what the run gets when its store failed to open.
+class UnusableBackend : public SettingsBackend {
 public:
-    bool read_number(const std::string& name, uint32_t& value) override
-    {
-        auto it = numbers_.find(name);
-        if (it == numbers_.end())
-            return false;
-        value = it->second;
-        return true;
-    }
-    bool write_number(const std::string& name, uint32_t value) override
-    {
-        numbers_[name] = value;
-        return true;
-    }
-    bool read_string(const std::string& name, std::string& value) override
-    {
-        auto it = strings_.find(name);
-        if (it == strings_.end())
-            return false;
-        value = it->second;
-        return true;
-    }
-    bool write_string(const std::string& name, const std::string& value) override
-    {
-        strings_[name] = value;
-        return true;
-    }
-
-private:
-    std::map<std::string, uint32_t> numbers_;
-    std::map<std::string, std::string> strings_;
+    bool read_number(const std::string&, uint32_t&) override { return false; }
+    bool write_number(const std::string&, uint32_t) override { return false; }
+    bool read_string(const std::string&, std::string&) override { return false; }
+    bool write_string(const std::string&, const std::string&) override { return false; }
 };
 
-MemoryBackend memory_backend;
-SettingsBackend* backend = &memory_backend;
+MemorySettingsBackend builtin_backend;
+UnusableBackend unusable_backend;
+SettingsBackend* backend = &builtin_backend;
 
 }  // namespace
 
-void settings_install(SettingsBackend* b) { backend = b ? b : &memory_backend; }
+void settings_install(SettingsBackend* b) { backend = b ? b : &builtin_backend; }
+
+int prefs_init(SettingsBackend* b)
+{
+    if (b && !b->usable()) {
+        backend = &unusable_backend;
+        return 0;
+    }
+    settings_install(b);
+    return 1;
+}
+
+void prefs_done()
+{
+    backend->flush();
+    settings_install(nullptr);
+}
 
 int GetValueDword(const char* name, uint32_t* value)
 {
@@ -81,4 +103,12 @@ int SetValueStr(const char* name, const char* text)
         return 1;
     backend->write_string(name, "");
     return 0;
+}
+
+std::string settings_location(const std::string& from_command_line)
+{
+    if (!from_command_line.empty())
+        return from_command_line;
+    const char* env = std::getenv("ZELKOR_SETTINGS");
+    return env ? env : "";
 }

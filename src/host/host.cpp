@@ -27,6 +27,20 @@ void Host::sleep_1ms() { std::this_thread::sleep_for(std::chrono::milliseconds(1
 
 int Host::display_refresh_hz() { return 100; }
 
+void Host::present_frame() {}
+void Host::monitor_update() {}
+void Host::drive_leds(int) {}
+void Host::record_video_frame() {}
+void Host::set_drive_menu_text(int, const std::string&) {}
+bool Host::ctrl_key_held() { return false; }
+void Host::create_status_bar() {}
+void Host::open_audio(int) {}
+void Host::show_option_marks() {}
+void Host::set_screen_params(int, int) {}
+void Host::open_joystick() {}
+void Host::destroy_canvas() {}
+std::string Host::data_folder() { return ""; }
+
 namespace {
 Host quiet_host;
 Host* installed = &quiet_host;

@@ -36,6 +36,32 @@ public:
     virtual void sleep_1ms();
     // Refresh rate of the display in Hz (100 when unknown).
     virtual int display_refresh_hz();
+
+    // The window side of the frame loop. present_frame renders video RAM into the canvas, shows
+    // it and clears screen_dirty; it and monitor_update do nothing while there is no canvas.
+    virtual void present_frame();
+    virtual void monitor_update();
+    // Lights the LED of drive 0-3 and darkens the others; -1 darkens all four.
+    virtual void drive_leds(int drive);
+    // Adds the canvas as the next frame of the running AVI recording.
+    virtual void record_video_frame();
+    // The text of the drive's item in the attach menu ("Drive :&0 - <no disk>" ...).
+    virtual void set_drive_menu_text(int drive, const std::string& text);
+    // Whether the host's Ctrl key is held down at this moment.
+    virtual bool ctrl_key_held();
+
+    // Start-up and shut-down steps that belong to the window, in the order start-up calls them:
+    // the status bar, the audio device, the menu check marks (read from the option flags), the
+    // canvas and window size, the joystick; at shut-down the canvas is freed.
+    virtual void create_status_bar();
+    virtual void open_audio(int sample_rate);
+    virtual void show_option_marks();
+    virtual void set_screen_params(int giant, int bits);
+    virtual void open_joystick();
+    virtual void destroy_canvas();
+    // Folder for the files the program keeps for the user (printer.txt); "" leaves the printer's
+    // own default (the per-user data folder).
+    virtual std::string data_folder();
 };
 
 // Installs the host the emulation talks to (nullptr restores the quiet default); not owned.

@@ -41,7 +41,7 @@ TEST(HeadlessInput, HeldKeysReachTheRomThroughTheMatrix)
          "HI@"},
         {{"--symbolic", "--key", "shift+1@40+3", "--key", "shift+equal@46+3"}, "!+"},
         {{"--key", "z@40", "--key", "alt+x@46-48", "--key", "return@52-54", "--key", "y@58"},
-         "Z\nY"},
+         "Z\n?SN ERROR\nREADY\n>Y"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -56,11 +56,12 @@ TEST(HeadlessInput, TextFilesAreTypedWhateverTheirLineEnds)
 {
     TempFolder folder;
     for (const char* end : {"\n", "\r\n", "\r"}) {
-        std::string text = std::string("FIRST") + end + "SECOND" + end + "THIRD" + end;
+        std::string text = std::string("10 FIRST") + end + "20 SECOND" + end + "30 THIRD" + end +
+                           "LIST" + end;
         std::string path = folder.write("program.bas", text);
         HeadlessRun run = run_headless({"--type-file", path});
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(shows(run, "FIRST\nSECOND\nTHIRD\n")) << run.output;
+        EXPECT_TRUE(shows(run, "\n10 FIRST\n20 SECOND\n30 THIRD\n")) << run.output;
     }
 }
 

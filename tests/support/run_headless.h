@@ -23,7 +23,9 @@ inline std::string shell_quote(const std::string& text)
 
 inline HeadlessRun run_headless(const std::vector<std::string>& args)
 {
-    std::string command = std::string(ZELKOR_BIN_DIR) + "/zelkor-headless";
+    // A 32-bit build on a kernel that cannot run it goes through the emulator that CTest uses.
+    std::string emulator = ZELKOR_TEST_EMULATOR;
+    std::string command = (emulator.empty() ? "" : emulator + " ") + ZELKOR_BIN_DIR + "/zelkor-headless";
     for (const std::string& a : args)
         command += " " + shell_quote(a);
     command += " 2>/dev/null";

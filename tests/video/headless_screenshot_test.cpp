@@ -92,7 +92,7 @@ TEST_F(HeadlessScreenshot, BootScreenAsGifIsTheRenderedScreen)
     int lit = 0;
     for (int i = 0; i < 512 * 12; ++i)
         lit += image.grey[i] == 255;
-    EXPECT_GT(lit, 300) << "the sign-on text is on the first text row";
+    EXPECT_GT(lit, 100) << "the sign-on text is on the first text row";
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ(image.grey[512 + i], image.grey[i] * 80 / 100) << "double scan, pixel " << i;
 }

@@ -1,0 +1,196 @@
+; 05D9h: reading a line from the keyboard; printing numbers and new lines.
+
+        ; Read a line: HL = buffer, B = longest line (0040h comes here too). Keys come through
+        ; 0049h, so typed text reaches this routine. Returns B = characters typed, the line in
+        ; the buffer ended by 0Dh; A = 0Dh with carry clear on ENTER, A = 01h with carry set on
+        ; BREAK. ENTER and the line feed of a typed text both end the line; backspace erases a
+        ; character, SHIFT + left the whole line; right tabs to the next column of eight.
+        FIX 05D9h
+LINEIN:
+        PUSH DE
+        PUSH HL
+        LD A,0Eh                ; cursor on
+        CALL CHAROUT
+        LD C,B
+        LD B,0
+_key:
+        CALL WAITKEY
+        CP 0Dh
+        JR Z,_enter
+        CP 0Ah
+        JR Z,_enter
+        CP 01h
+        JR Z,_break
+        CP 08h
+        JR Z,_back
+        CP 18h
+        JR Z,_erase
+        CP 09h
+        JR Z,_tab
+        CP ' '
+        JR C,_key
+        CP 80h
+        JR NC,_key
+        CALL _add
+        JR _key
+_back:
+        CALL _del
+        JR _key
+_erase:
+        LD A,B
+        OR A
+        JR Z,_key
+        CALL _del
+        JR _erase
+_tab:
+        LD A,' '
+        CALL _add
+        LD A,B
+        CP C
+        JR NC,_key
+        AND 7
+        JR NZ,_tab
+        JR _key
+_add:                           ; A to the buffer and the screen while there is room
+        LD E,A
+        LD A,B
+        CP C
+        RET NC
+        LD A,E
+        LD (HL),A
+        INC HL
+        INC B
+        JP CHAROUT
+_del:
+        LD A,B
+        OR A
+        RET Z
+        DEC HL
+        DEC B
+        LD A,08h
+        JP CHAROUT
+_enter:
+        LD (HL),0Dh
+        CALL _close
+        LD A,0Dh
+        OR A
+        RET
+_break:
+        LD (HL),01h
+        CALL _close
+        LD A,01h
+        SCF
+        RET
+_close:                         ; cursor off, new line; restores HL and DE for the caller
+        LD A,0Fh
+        CALL CHAROUT
+        LD A,0Dh
+        CALL CHAROUT
+        POP AF                  ; our return address
+        POP HL
+        POP DE
+        PUSH AF
+        RET
+
+; A new line unless the cursor is at the start of one.
+FRESHLINE:
+        PUSH HL
+        LD HL,(CURSOR)
+        LD A,L
+        AND 3Fh
+        POP HL
+        RET Z
+NEWLINE:
+        LD A,0Dh
+        PUSH DE
+        CALL CHAROUT
+        POP DE
+        RET
+
+; Prints HL in decimal, without leading zeros. Keeps all registers but AF.
+PRNUM:
+        PUSH BC
+        PUSH DE
+        PUSH HL
+        LD D,0                  ; no digit printed yet
+        LD BC,-10000
+        CALL _digit
+        LD BC,-1000
+        CALL _digit
+        LD BC,-100
+        CALL _digit
+        LD BC,-10
+        CALL _digit
+        LD D,1                  ; the last digit always
+        LD BC,-1
+        CALL _digit
+        POP HL
+        POP DE
+        POP BC
+        RET
+_digit:
+        LD A,'0'-1
+_count:
+        INC A
+        ADD HL,BC
+        JR C,_count
+        SBC HL,BC               ; carry is clear: undo the last subtraction
+        CP '0'
+        JR NZ,_print
+        INC D
+        DEC D
+        RET Z
+_print:
+        LD D,1
+        PUSH DE
+        CALL CHAROUT
+        POP DE
+        RET
+
+; DE = the decimal number at HL; HL past its digits. ?SN ERROR above 65535.
+GETNUM:
+        LD DE,0
+_digit:
+        LD A,(HL)
+        SUB '0'
+        CP 10
+        RET NC
+        PUSH HL
+        LD H,D
+        LD L,E
+        ADD HL,HL
+        JR C,_over
+        ADD HL,HL
+        JR C,_over
+        ADD HL,DE
+        JR C,_over
+        ADD HL,HL
+        JR C,_over
+        LD E,A
+        LD D,0
+        ADD HL,DE
+        JR C,_over
+        EX DE,HL
+        POP HL
+        INC HL
+        JR _digit
+_over:
+        POP HL
+        JP SNERR
+
+; A = (HL) after skipping spaces.
+SKIPSP:
+        LD A,(HL)
+        CP ' '
+        RET NZ
+        INC HL
+        JR SKIPSP
+
+; A in upper case when it is a lower-case letter.
+UPCASE:
+        CP 'a'
+        RET C
+        CP 'z'+1
+        RET NC
+        SUB 20h
+        RET

@@ -1,0 +1,536 @@
+; The program in memory: storing typed lines, tokenising, listing.
+;
+; A stored line is: the address of the next line, the line number, the tokenised text, 00h. The
+; program ends with a next-line address of 0000h.
+
+; A numbered line typed at the prompt, HL at its first digit: stored, replacing a line of the same
+; number, or, with no text, that line deleted.
+STORELINE:
+        CALL GETNUM
+        LD A,D                  ; line numbers go up to 65529
+        CP 0FFh
+        JR NZ,_number
+        LD A,E
+        CP 0FAh
+        JP NC,SNERR
+_number:
+        LD (CRBUF+2),DE
+        LD DE,PROGRAM           ; any link but 0000h until RELINK sets it
+        LD (CRBUF),DE
+        LD A,(HL)               ; one space after the number belongs to the typing, not the line
+        CP ' '
+        JR NZ,_text
+        INC HL
+_text:
+        LD DE,CRBUF+4
+        CALL CRUNCH
+        EX DE,HL
+        LD DE,CRBUF
+        OR A
+        SBC HL,DE
+        LD B,H                  ; BC = length of the stored line
+        LD C,L
+        LD A,(CRBUF+4)
+        OR A
+        CALL NZ,ROOMCHECK       ; before anything changes
+        LD HL,(CRBUF+2)
+        CALL FINDLINE
+        JR NZ,_insert
+        PUSH BC
+        CALL DELLINE
+        POP BC
+        JR _store
+_insert:
+        LD A,(CRBUF+4)
+        OR A
+        JP Z,ULERR              ; deleting a line that is not there
+_store:
+        LD A,(CRBUF+4)
+        OR A
+        CALL NZ,INSLINE
+        CALL RELINK
+        JP PROMPT
+
+; HL = line number -> HL = address of that line (Z), or of the first line after it (NZ; maybe
+; the end of the program). Keeps BC.
+FINDLINE:
+        EX DE,HL
+        LD HL,(TXTTAB)
+_line:
+        LD A,(HL)
+        INC HL
+        OR (HL)
+        DEC HL
+        JR Z,_after             ; the end
+        PUSH HL
+        INC HL
+        INC HL
+        LD A,(HL)
+        INC HL
+        LD H,(HL)
+        LD L,A
+        RST 18h                 ; line number against the one looked for
+        POP HL
+        RET Z
+        JR NC,_after
+        LD A,(HL)
+        INC HL
+        LD H,(HL)
+        LD L,A
+        JR _line
+_after:
+        OR 1                    ; NZ
+        RET
+
+; Deletes the line at HL.
+DELLINE:
+        LD E,(HL)               ; DE = next line
+        INC HL
+        LD D,(HL)
+        DEC HL
+        PUSH HL
+        PUSH DE
+        LD HL,(PRGEND)
+        OR A
+        SBC HL,DE
+        LD B,H
+        LD C,L                  ; bytes from the next line to the end
+        POP HL
+        POP DE
+        PUSH DE
+        LDIR
+        LD (PRGEND),DE
+        POP HL
+        RET
+
+; ?OM ERROR unless BC more bytes fit between the end of the program and the stack's room.
+ROOMCHECK:
+        LD HL,(PRGEND)
+        ADD HL,BC
+        JP C,OMERR
+        LD DE,256               ; room the stack keeps
+        ADD HL,DE
+        JP C,OMERR
+        EX DE,HL
+        LD HL,(STRSPACE)
+        RST 18h
+        JP C,OMERR
+        RET
+
+; Inserts the BC bytes of CRBUF at HL (ROOMCHECK has made sure they fit).
+INSLINE:
+        PUSH BC                 ; the length
+        PUSH HL                 ; where the line goes
+        LD HL,(PRGEND)
+        ADD HL,BC
+        EX DE,HL                ; DE = the new end
+        LD HL,(PRGEND)
+        LD (PRGEND),DE
+        POP BC                  ; where the line goes
+        PUSH BC
+        OR A
+        SBC HL,BC               ; bytes from there to the old end
+        LD B,H
+        LD C,L
+        POP HL
+        PUSH HL
+        ADD HL,BC
+        DEC HL                  ; last byte to move
+        DEC DE                  ; and where it goes
+        LDDR
+        POP DE
+        POP BC
+        LD HL,CRBUF
+        LDIR
+        RET
+
+; Sets the next-line address of every line from where its text ends.
+RELINK:
+        LD HL,(TXTTAB)
+_line:
+        LD E,L
+        LD D,H
+        LD A,(HL)
+        INC HL
+        OR (HL)
+        RET Z
+        INC HL
+        INC HL
+        INC HL
+        XOR A
+_scan:
+        CP (HL)
+        INC HL
+        JR NZ,_scan
+        EX DE,HL
+        LD (HL),E
+        INC HL
+        LD (HL),D
+        EX DE,HL
+        JR _line
+
+; --- Tokenising --------------------------------------------------------------------------------
+; Tokenises the line at HL (ending at 0Dh or 00h) to DE, which may lie up to eight bytes below
+; HL. Keywords become their tokens, "?" PRINT, ELSE ":" ELSE and the apostrophe ":" REM "'";
+; strings, remarks and DATA items are kept as typed; other lower-case letters become capitals.
+; DE ends past the 00h that ends the result.
+CRUNCH:
+        LD A,(HL)
+        CP 0Dh
+        JR Z,_end
+        OR A
+        JR Z,_end
+        CP '"'
+        JR Z,_string
+        CP '?'
+        JR Z,_print
+        CP 80h
+        JR NC,_copy
+        CALL MATCHKW
+        JR NC,_token
+        LD A,(HL)
+        CALL UPCASE
+_copy:
+        LD (DE),A
+        INC DE
+        INC HL
+        JR CRUNCH
+_print:
+        LD A,0B2h
+        JR _copy
+_string:
+        CALL _quoted
+        JR CRUNCH
+_token:
+        CP 0FBh
+        JR NZ,_else
+        LD A,':'                ; the apostrophe: ":" REM "'"
+        LD (DE),A
+        INC DE
+        LD A,93h
+        LD (DE),A
+        INC DE
+        LD A,0FBh
+        LD (DE),A
+        INC DE
+        JR _rest
+_else:
+        CP 95h
+        JR NZ,_plain
+        LD A,':'
+        LD (DE),A
+        INC DE
+        LD A,95h
+_plain:
+        LD (DE),A
+        INC DE
+        CP 93h
+        JR Z,_rest
+        CP 88h
+        JR NZ,CRUNCH
+_data:                          ; DATA: as typed up to a colon outside quotes
+        LD A,(HL)
+        CP '"'
+        JR NZ,_item
+        CALL _quoted
+        JR _data
+_item:
+        CP ':'
+        JR Z,CRUNCH
+        CP 0Dh
+        JR Z,_end
+        OR A
+        JR Z,_end
+        LD (DE),A
+        INC DE
+        INC HL
+        JR _data
+_rest:                          ; a remark: as typed to the end
+        LD A,(HL)
+        CP 0Dh
+        JR Z,_end
+        OR A
+        JR Z,_end
+        LD (DE),A
+        INC DE
+        INC HL
+        JR _rest
+_end:
+        XOR A
+        LD (DE),A
+        INC DE
+        RET
+_quoted:                        ; a string from its opening quote to its closing one (or the end)
+        LD (DE),A
+        INC DE
+        INC HL
+        LD A,(HL)
+        CP 0Dh
+        RET Z
+        OR A
+        RET Z
+        CP '"'
+        JR NZ,_quoted
+        LD (DE),A
+        INC DE
+        INC HL
+        RET
+
+; The keyword at HL: no carry, A = its token, HL past it; or carry, HL unchanged.
+MATCHKW:
+        PUSH DE
+        PUSH BC
+        LD A,(HL)
+        CALL UPCASE
+        SUB 'A'
+        CP 26
+        JR C,_group
+        LD A,26                 ; not a letter: the group of the other characters
+_group:
+        ADD A,A
+        LD E,A
+        LD D,0
+        PUSH HL
+        LD HL,KWINDEX
+        ADD HL,DE
+        LD E,(HL)
+        INC HL
+        LD D,(HL)
+        POP HL
+_entry:
+        LD A,(DE)
+        OR A
+        JR Z,_none
+        LD C,A                  ; the token
+        INC DE
+        LD A,(DE)
+        LD B,A                  ; the length
+        INC DE
+        PUSH HL
+_compare:
+        LD A,(HL)
+        CALL UPCASE
+        EX DE,HL
+        CP (HL)
+        EX DE,HL
+        JR NZ,_miss
+        INC HL
+        INC DE
+        DJNZ _compare
+        POP AF                  ; found: HL stays past the keyword
+        LD A,C
+        POP BC
+        POP DE
+        OR A
+        RET
+_miss:
+        POP HL
+_skip:
+        INC DE
+        DJNZ _skip
+        JR _entry
+_none:
+        POP BC
+        POP DE
+        SCF
+        RET
+
+; --- Listing -----------------------------------------------------------------------------------
+; LIST, LIST n, LIST n-, LIST -m, LIST n-m. BREAK stops the listing.
+ST_LIST:
+        CALL SKIPSP
+        LD DE,0                 ; first line
+        LD BC,0FFFFh            ; last line
+        CALL ISDIGIT
+        JR NC,_dash
+        CALL GETNUM
+        LD B,D
+        LD C,E
+        CALL SKIPSP
+_dash:
+        CP 0CEh                 ; the minus sign, stored as its token
+        JR NZ,_range
+        INC HL
+        LD BC,0FFFFh
+        CALL SKIPSP
+        CALL ISDIGIT
+        JR NC,_range
+        PUSH DE
+        CALL GETNUM
+        LD B,D
+        LD C,E
+        POP DE
+_range:
+        PUSH HL                 ; the statement
+        PUSH BC                 ; the last line
+        EX DE,HL
+        CALL FINDLINE
+_line:
+        LD A,(HL)
+        INC HL
+        OR (HL)
+        DEC HL
+        JR Z,_done
+        PUSH HL
+        INC HL
+        INC HL
+        LD E,(HL)
+        INC HL
+        LD D,(HL)               ; DE = its number
+        POP HL
+        POP BC
+        PUSH BC
+        PUSH HL
+        LD H,B
+        LD L,C
+        OR A
+        SBC HL,DE
+        POP HL
+        JR C,_done              ; past the last line
+        CALL LISTLINE
+        LD A,(KBROW6)
+        AND BREAKBIT
+        JR Z,_line
+_done:
+        POP BC
+        POP HL
+        JP STMTEND
+
+; Carry when A is a digit.
+ISDIGIT:
+        CP '0'
+        CCF
+        RET NC
+        CP '9'+1
+        RET
+
+; Lists the line at HL; HL = the next line. Every token is spelled out; the colons stored before
+; ELSE and before the apostrophe's REM stay hidden.
+LISTLINE:
+        PUSH HL
+        INC HL
+        INC HL
+        LD E,(HL)
+        INC HL
+        LD D,(HL)
+        INC HL
+        EX DE,HL
+        CALL PRNUM
+        EX DE,HL
+        LD A,' '
+        CALL OUTCH
+        LD C,0                  ; 1 inside quotes, 2 in a remark
+_char:
+        LD A,(HL)
+        INC HL
+        OR A
+        JR Z,_eol
+        LD B,A
+        LD A,C
+        OR A
+        LD A,B
+        JR NZ,_raw
+        CP '"'
+        JR Z,_quote
+        CP ':'
+        JR Z,_colon
+        CP 80h
+        JR C,_out
+        CP 93h
+        JR NZ,_keyword
+        LD A,(HL)               ; REM followed by the apostrophe shows only the apostrophe
+        CP 0FBh
+        LD A,93h
+        JR NZ,_keyword
+        INC HL
+        LD A,0FBh
+_keyword:
+        CALL PRKW
+        CP 93h
+        JR Z,_remark
+        CP 0FBh
+        JR NZ,_char
+_remark:
+        LD C,2
+        JR _char
+_quote:
+        LD C,1
+        JR _out
+_colon:
+        LD A,(HL)
+        CP 95h                  ; ELSE
+        JR Z,_char
+        CP 93h
+        JR NZ,_colon1
+        INC HL
+        LD A,(HL)
+        DEC HL
+        CP 0FBh                 ; REM '
+        JR Z,_char
+_colon1:
+        LD A,':'
+        JR _out
+_raw:
+        BIT 0,C
+        JR Z,_out
+        CP '"'
+        JR NZ,_out
+        LD C,0
+_out:
+        CALL OUTCH
+        JR _char
+_eol:
+        CALL NEWLINE
+        POP HL
+        LD A,(HL)
+        INC HL
+        LD H,(HL)
+        LD L,A
+        RET
+
+; Prints the keyword of token A; keeps all registers.
+PRKW:
+        PUSH HL
+        PUSH BC
+        PUSH AF
+        LD B,A
+        LD HL,KWTABLE
+_entry:
+        LD A,(HL)
+        INC HL
+        OR A
+        JR Z,_entry             ; the end of a group
+        CP 0FFh
+        JR Z,_unknown
+        CP B
+        JR Z,_found
+        LD A,(HL)               ; skip the text
+        INC HL
+        ADD A,L
+        LD L,A
+        JR NC,_entry
+        INC H
+        JR _entry
+_found:
+        LD B,(HL)
+_print:
+        INC HL
+        LD A,(HL)
+        CALL OUTCH
+        DJNZ _print
+        JR _done
+_unknown:
+        LD A,'?'
+        CALL OUTCH
+_done:
+        POP AF
+        POP BC
+        POP HL
+        RET
+
+; Displays A; keeps all registers.
+OUTCH:
+        PUSH DE
+        CALL CHAROUT
+        POP DE
+        RET

@@ -1,0 +1,332 @@
+; Programs on tape: CSAVE and CLOAD for BASIC, SYSTEM for machine code.
+;
+; A BASIC tape: leader, A5h, D3h D3h D3h, one name character, then the program as it is stored,
+; up to and including the 0000h that ends it. A SYSTEM tape: leader, A5h, 55h, a six-character
+; name, blocks of 3Ch, count (0 = 256), address, data and a checksum (the low byte of the sum of
+; the address bytes and the data), and finally 78h and the entry address.
+
+; CSAVE "x": the program to tape under the name x.
+ST_CSAVE:
+        CALL TAPENAME
+        OR A
+        JP Z,SNERR
+        CALL ENDCHECK
+        PUSH HL
+        LD C,A
+        CALL WRLEADM            ; motor on, leader and sync
+        LD A,0D3h
+        CALL WRBYTE
+        CALL WRBYTE
+        CALL WRBYTE
+        LD A,C
+        CALL WRBYTE
+        LD HL,(TXTTAB)
+        LD DE,(PRGEND)
+_byte:
+        LD A,(HL)
+        CALL WRBYTE
+        INC HL
+        RST 18h
+        JR NZ,_byte
+        CALL TAPEEND
+        POP HL
+        JP STMTEND
+
+; CLOAD, or CLOAD "x" for the program named x: the first BASIC program on the tape (with that
+; name) replaces the one in memory. Its end is the first run of three 00h bytes (the end of the
+; last line and the 0000h after it), or 0000h alone for an empty program.
+ST_CLOAD:
+        CALL TAPENAME
+        CALL ENDCHECK           ; CLOAD? (verify) is not here yet
+        LD C,A                  ; 0: any name
+_search:
+        CALL RDLEADM            ; motor on, leader and sync
+        LD B,3
+_header:
+        CALL RDBYTE
+        CP 0D3h
+        JR NZ,_search
+        DJNZ _header
+        CALL RDBYTE
+        LD B,A
+        LD A,C
+        OR A
+        JR Z,_load
+        CP B
+        JR NZ,_search           ; another program: look for the next one
+_load:
+        LD HL,_broken           ; from here on a BREAK leaves half a program: none is better
+        LD (BRKADR),HL
+        LD HL,(TXTTAB)
+        LD DE,(STRSPACE)
+        DEC D                   ; keep 256 bytes for the stack
+        LD B,0                  ; 00h bytes in a row
+_byte:
+        RST 18h
+        JR NC,_full
+        CALL RDBYTE
+        LD (HL),A
+        INC HL
+        OR A
+        JR Z,_zero
+        LD B,0
+        LD A,L
+        AND 3Fh
+        CALL Z,BLINK
+        JR _byte
+_zero:
+        INC B
+        LD A,B
+        CP 3
+        JR Z,_end
+        CP 2                    ; 0000h as the first two bytes: an empty program
+        JR NZ,_byte
+        PUSH HL
+        PUSH DE
+        LD DE,(TXTTAB)
+        INC DE
+        INC DE
+        RST 18h
+        POP DE
+        POP HL
+        JR NZ,_byte
+_end:
+        CALL MOTOROFF
+        LD (PRGEND),HL
+        CALL RELINK
+        JP READY
+_full:                          ; no end before memory ran out (or the tape ended)
+        CALL NEWPROG
+        JP OMERR
+_broken:
+        CALL NEWPROG
+        JP READY
+
+; ?SN ERROR unless the statement ends at HL (after spaces). Keeps A.
+ENDCHECK:
+        LD B,A
+        CALL SKIPSP
+        OR A
+        JR Z,_end
+        CP ':'
+        JP NZ,SNERR
+_end:
+        LD A,B
+        RET
+
+; A = the name character of "x" at HL (0 when there is no string); HL past the string.
+TAPENAME:
+        CALL SKIPSP
+        CP '"'
+        LD A,0
+        RET NZ
+        INC HL
+        LD A,(HL)
+        CP 0Dh
+        JR Z,_none
+        OR A
+        RET Z
+        CP '"'
+        JR Z,_none
+        LD C,A
+_rest:
+        INC HL
+        LD A,(HL)
+        OR A
+        JR Z,_got
+        CP '"'
+        JR NZ,_rest
+        INC HL
+_got:
+        LD A,C
+        RET
+_none:
+        XOR A
+        RET
+
+; SYSTEM: the "*?" prompt. A name (or its first letters) loads that program from tape; "/" starts
+; the last one loaded, "/nnnnn" starts the machine code at the decimal address nnnnn. BREAK
+; goes back to READY.
+ST_SYSTEM:
+        LD HL,READY
+        LD (BRKADR),HL
+        CALL FRESHLINE
+        LD HL,MSG_SYSPROMPT
+        CALL PRSTR
+        LD HL,INBUF
+        LD B,6+1+5
+        CALL LINEIN
+        JP C,READY
+        CALL SKIPSP
+        CP 0Dh
+        JR Z,ST_SYSTEM
+        CP '/'
+        JR Z,_start
+        CALL SYSLOAD
+        JR ST_SYSTEM
+_start:
+        INC HL
+        CALL SKIPSP
+        CALL ISDIGIT
+        JR NC,_entry
+        CALL GETNUM
+        EX DE,HL
+        JP (HL)
+_entry:
+        LD HL,(SYSENTRY)
+        LD A,H
+        OR L
+        JR Z,ST_SYSTEM          ; nothing loaded yet
+        JP (HL)
+
+; Loads the first SYSTEM program on the tape whose name begins with the text at HL (up to six
+; characters, ending at 0Dh or 00h; an empty text takes any). Z when it loaded, its entry address
+; in SYSENTRY; NZ after a checksum or format error, which is shown.
+SYSLOAD:
+        LD (LOADPTR),HL
+_search:
+        CALL RDLEADM
+        CALL RDBYTE
+        CP 55h
+        JR NZ,_search
+        LD HL,(LOADPTR)
+        LD B,6
+        LD C,0                  ; 0 while the name matches
+_name:
+        CALL RDBYTE
+        LD E,A
+        LD A,(HL)
+        CP 0Dh
+        JR Z,_nameok
+        OR A
+        JR Z,_nameok
+        CALL UPCASE
+        CP E
+        JR Z,_same
+        INC C
+_same:
+        INC HL
+_nameok:
+        DJNZ _name
+        LD A,C
+        OR A
+        JR NZ,_search
+_block:
+        CALL RDBYTE
+        CP 78h
+        JR Z,_end
+        CP 3Ch
+        JR NZ,_format
+        CALL RDBYTE
+        LD B,A                  ; 0 stands for 256
+        CALL RDBYTE
+        LD L,A
+        CALL RDBYTE
+        LD H,A
+        ADD A,L
+        LD C,A                  ; checksum
+_data:
+        CALL RDBYTE
+        LD (HL),A
+        ADD A,C
+        LD C,A
+        INC HL
+        DJNZ _data
+        CALL RDBYTE
+        CP C
+        JR NZ,_checksum
+        CALL BLINK
+        JR _block
+_end:
+        CALL RDBYTE
+        LD L,A
+        CALL RDBYTE
+        LD H,A
+        LD (SYSENTRY),HL
+        CALL MOTOROFF
+        XOR A
+        RET
+_checksum:
+        LD HL,MSG_CHECKSUM
+        JR _error
+_format:
+        LD HL,MSG_FORMAT
+_error:
+        CALL MOTOROFF
+        CALL FRESHLINE
+        CALL PRSTR
+        OR 1
+        RET
+
+; Writes HL..DE (inclusive) as a SYSTEM program named by the six characters at IX, entry BC.
+SYSSAVE:
+        PUSH BC
+        CALL WRLEADM
+        LD A,55h
+        CALL WRBYTE
+        LD B,6
+_name:
+        LD A,(IX+0)
+        CALL WRBYTE
+        INC IX
+        DJNZ _name
+_block:
+        PUSH HL                 ; BC = bytes left - 1 = DE - HL
+        EX DE,HL
+        PUSH HL
+        OR A
+        SBC HL,DE
+        LD B,H
+        LD C,L
+        POP DE
+        POP HL
+        LD A,B                  ; a block of 256, or the rest
+        OR A
+        LD A,0
+        JR NZ,_count
+        LD A,C
+        INC A
+_count:
+        LD B,A
+        LD A,3Ch
+        CALL WRBYTE
+        LD A,B
+        CALL WRBYTE
+        LD A,L
+        CALL WRBYTE
+        LD A,H
+        CALL WRBYTE
+        ADD A,L
+        LD C,A
+_data:
+        LD A,(HL)
+        CALL WRBYTE
+        ADD A,C
+        LD C,A
+        INC HL
+        DJNZ _data
+        LD A,C
+        CALL WRBYTE
+        DEC HL                  ; done when the block ended at DE
+        RST 18h
+        INC HL
+        JR NZ,_block
+        LD A,78h
+        CALL WRBYTE
+        POP HL
+        LD A,L
+        CALL WRBYTE
+        LD A,H
+        CALL WRBYTE
+; The end of a recording: the level changes once more about 2 ms after the last bit cell, so
+; that a recorder which samples the output at its changes keeps the whole cell; then motor off.
+; The level used (high) and the rest read the same on the input, so no pulse is added.
+TAPEEND:
+        LD A,(LATCH)
+        OR 01h
+        OUT (CASPORT),A
+        LD BC,136               ; about 2 ms
+        CALL DELAY
+        LD A,(LATCH)
+        OUT (CASPORT),A
+        JP MOTOROFF

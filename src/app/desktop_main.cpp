@@ -1,0 +1,100 @@
+// zelkor: the desktop program. It makes the main window and the host that the emulation talks
+// to, starts the emulator from its settings and command line, and runs the program's loop:
+// the toolkit's waiting events first, then one emulated frame; while the emulation is suspended
+// it waits for the next event. Closing the window ends the loop and shuts the emulator down.
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/scheduler.h"
+#include "core/settings_qt.h"
+#include "core/startup.h"
+#include "ui/desktop_host.h"
+#include "ui/main_window.h"
+
+#ifndef ZELKOR_VERSION
+#define ZELKOR_VERSION "0"
+#endif
+
+namespace {
+
+constexpr int EXIT_BAD_OPTION = 2;
+
+class QtEventPump : public EventPump {
+public:
+    explicit QtEventPump(const GenieWindow& window) : window_(window) {}
+
+    void wait_and_dispatch() override
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    bool dispatch_pending() override
+    {
+        if (window_.menu_open()) {
+            // An open menu holds the emulation as a dialog does.
+            wait_and_dispatch();
+            return true;
+        }
+        return QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+    }
+
+    bool quit_requested() override { return window_.closed(); }
+
+private:
+    const GenieWindow& window_;
+};
+
+void print_help()
+{
+    std::printf("Usage: zelkor [options] [FILE]\n"
+                "Emulates the EACA EG 3003 Video Genie and its clones; FILE (a tape, disk,\n"
+                "program, BASIC or snapshot file) is started.\n\n%s",
+                COMMAND_LINE_HELP);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine command_line = parse_command_line(args);
+    if (command_line.help) {
+        print_help();
+        return 0;
+    }
+    if (command_line.version) {
+        std::printf("zelkor %s\n", ZELKOR_VERSION);
+        return 0;
+    }
+    if (!command_line.errors.empty()) {
+        for (const std::string& error : command_line.errors)
+            std::fprintf(stderr, "zelkor: %s\n", error.c_str());
+        return EXIT_BAD_OPTION;
+    }
+
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("Emulators");
+    QCoreApplication::setApplicationName("Zelkor");
+    QApplication::setWindowIcon(QIcon(":/zelkor.png"));
+    QGuiApplication::setDesktopFileName("zelkor");
+
+    QtSettingsBackend store(settings_location(command_line.settings_path));
+    GenieWindow window;
+    DesktopHost desktop;
+    host_install(&desktop);
+
+    emu_init(command_line, &store);
+    window.show();
+    QtEventPump events(window);
+    emu_message_loop(events);
+    emu_close();
+
+    host_install(nullptr);
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "core/autostart.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bus/memory.h"
+#include "bus/ports.h"
+#include "bus/typing.h"
+#include "core/machine.h"
+#include "core/scheduler.h"
+#include "host/host.h"
+#include "media/cmd.h"
+#include "media/diskimg.h"
+#include "media/snapshot.h"
+#include "media/tape.h"
+#include "media/wd1771.h"
+#include "z80/z80.h"
+
+int32_t g_bAutoStart = 1;
+
+namespace {
+
+constexpr int FILE_PURPOSE_SAVE_TAPE = 7;  // "Save CAS tape file under name..."
+constexpr int TAPE_BASIC = 1;
+constexpr int TAPE_SYSTEM = 2;
+
+std::string format_drive(const char* format, int drive)
+{
+    char text[128];
+    snprintf(text, sizeof text, format, static_cast<unsigned>(drive));
+    return text;
+}
+
+void show_empty_drive(int drive)
+{
+    host().set_drive_menu_text(drive, format_drive("Drive :&%u - <no disk>", drive));
+    StatusBarText("Disk detached from drive #%u", static_cast<unsigned>(drive));
+}
+
+// Detaches the drive's image, writing it back when it changed and the user says so.
+void detach_asking(int drive)
+{
+    DiskImage& image = wd1771.drives[drive];
+    int save = 0;
+    if (!image.data.empty() && image.dirty)
+        save = host().ask_yes_no(
+            "Warning",
+            format_drive("Disk content in drive :%u has changed. Do you want to save your changes?",
+                         drive));
+    diskimg_detach(image, save);
+}
+
+// The extension of the file name (after the last '.' of its last path component), lower-cased;
+// "" when there is none.
+std::string extension_of(const char* path)
+{
+    const char* name = std::strrchr(path, '/');
+    const char* dot = std::strrchr(name ? name : path, '.');
+    std::string extension = dot ? dot + 1 : "";
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// A cassette image: attached, and with autostart on, loaded by the ROM as a user would do it.
+// False when the image cannot be opened.
+bool start_tape(const char* path)
+{
+    if (!tape_attach_cas(path))
+        return false;
+    uint8_t name = 0;
+    int kind = tape_cas_type(name);
+    if (!g_bAutoStart)
+        return true;
+    // Wake BASIC up, let it settle, and press the reset button: it then waits for a command.
+    memory_place_bas_trap();
+    keyboard_open_from_buffer("\r");
+    do_some_frames(100);
+    machine_reset();
+    memory_place_bas_trap();
+    if (kind == TAPE_BASIC) {
+        keyboard_open_from_buffer("\r\rCLOAD\r\rRUN\r");
+    } else if (kind == TAPE_SYSTEM) {
+        char text[32];
+        snprintf(text, sizeof text, "\r\r\r\rSYSTEM\r\r%c\r\r/\r", name);
+        keyboard_open_from_buffer(text);
+    }
+    return true;
+}
+
+bool start_cmd(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    uint16_t entry = 0;
+    load_cmd(file, entry);
+    if (g_bAutoStart)
+        z80_state.pc = entry;
+    std::fclose(file);
+    return true;
+}
+
+// BASIC: a tokenised file becomes a tape that the ROM loads; a text file is typed in.
+bool start_basic(const char* path)
+{
+    if (is_tokenized_bas(path)) {
+        if (!bas_to_cas_open(path))
+            return false;
+        memory_place_bas_trap();
+        keyboard_open_from_buffer("\r\r\r\rCLOAD\r\rRUN\r");
+        return true;
+    }
+    if (!keyboard_open_bas_file(path))
+        return false;
+    memory_place_bas_trap();
+    return true;
+}
+
+}  // namespace
+
+void autostart_file(const char* path)
+{
+    // Compared whatever its case, but the path stays as it is: file names here are
+    // case-sensitive, so GAME.CAS must not be looked for as GAME.cas.
+    const std::string ext = extension_of(path);
+
+    bool started = true;
+    if (ext == "cmd") {
+        started = start_cmd(path);
+    } else if (ext == "cas") {
+        started = start_tape(path);
+        if (started && !g_bAutoStart)
+            return;  // attached only, as asked: nothing to report
+    } else if (ext == "dsk" || ext == "cgd") {
+        if (!main_disk_image_attach(0, path))
+            return;  // "Unsupported disk image." stays in the status bar
+        if (host().ctrl_key_held())
+            z80_state.pc = 0;
+    } else if (ext == "zks") {
+        if (!snapshot_load(path, memory_get_ram()))
+            return;  // the snapshot loader has said why
+        screen_dirty = 1;  // video RAM came back without passing the address decoder
+    } else if (ext == "bas" || ext == "txt") {
+        started = start_basic(path);
+    }
+    if (started)
+        StatusBarText("Autoloaded: %s", path);
+    else
+        StatusBarText("Error opening image: %s", path);
+}
+
+int main_disk_image_attach(int drive, const char* path)
+{
+    if (!path || !*path || drive < 0 || drive >= WD1771_DRIVES)
+        return 0;
+    const std::string chosen = path;  // may be the drive's own copy, which the detach frees
+    const std::string menu_text = "Drive :&" + std::to_string(drive) + " - " + chosen;
+
+    DiskImage& image = wd1771.drives[drive];
+    if (!image.data.empty()) {
+        detach_asking(drive);
+        show_empty_drive(drive);
+    }
+    if (!diskimg_attach(image, chosen.c_str())) {
+        StatusBarText("Unsupported disk image.\n");
+        return 0;
+    }
+    wd1771_reset();
+    StatusBarPartText(2, "Disk: %u side(s), %u tracks, %u sectors, %u kb.", image.heads + 1,
+                      image.tracks, image.sectors_per_track, (image.size - image.data_offset) / 1024);
+    host().set_drive_menu_text(drive, menu_text);
+    return 1;
+}
+
+void main_disk_image_detach(int drive)
+{
+    if (drive < 0 || drive >= WD1771_DRIVES)
+        return;
+    detach_asking(drive);
+    show_empty_drive(drive);
+}
+
+int get_ui_save_tape_filename(std::string& path)
+{
+    std::string chosen;
+    int result = host().select_file(FILE_PURPOSE_SAVE_TAPE, chosen) && !chosen.empty();
+    if (result)
+        path = chosen;
+    reset_frame_timing();  // the time in the dialog is not caught up
+    return result;
+}

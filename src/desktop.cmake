@@ -1,0 +1,34 @@
+# The desktop program zelkor: the Qt Widgets user interface (src/ui) over the emulator, the SDL
+# audio and joystick layers and the Qt settings store.
+
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+file(GLOB ZELKOR_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+add_library(zelkor_ui STATIC ${ZELKOR_UI_SOURCES})
+target_link_libraries(zelkor_ui PUBLIC zelkor_emu zelkor_sdl zelkor_qt Qt6::Widgets)
+set(ZELKOR_HOMEPAGE "https://zelkor.example.org/" CACHE STRING
+    "Home page address shown in the About box")
+target_compile_definitions(zelkor_ui PRIVATE ZELKOR_HOMEPAGE="${ZELKOR_HOMEPAGE}")
+
+# The window icon, built into the program.
+qt_add_resources(zelkor_ui "zelkor_icon"
+  PREFIX "/"
+  BASE ${CMAKE_SOURCE_DIR}/desktop
+  FILES ${CMAKE_SOURCE_DIR}/desktop/zelkor.png)
+
+add_executable(zelkor ${CMAKE_CURRENT_SOURCE_DIR}/app/desktop_main.cpp)
+target_link_libraries(zelkor PRIVATE zelkor_ui)
+target_compile_definitions(zelkor PRIVATE ZELKOR_VERSION="${PROJECT_VERSION}")
+
+# make install: the program, its desktop entry, icon and file types, so that the desktop starts
+# tapes, disks, programs and snapshots with it.
+include(GNUInstallDirs)
+install(TARGETS zelkor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/zelkor.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/zelkor.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/zelkor.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/zelkor-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

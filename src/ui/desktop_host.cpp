@@ -1,0 +1,108 @@
+#include "ui/desktop_host.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "bus/joystick.h"
+#include "sound/audio_sdl.h"
+#include "ui/commands.h"
+#include "ui/dialogs.h"
+#include "ui/file_dialog.h"
+#include "ui/main_window.h"
+#include "ui/monitor.h"
+#include "ui/presentation.h"
+#include "ui/recording.h"
+#include "ui/statusbar.h"
+#include "video/dib.h"
+
+void DesktopHost::status_text(int part, const std::string& text) { status_bar_set_text(part, text); }
+
+void DesktopHost::window_title(const std::string& text)
+{
+    if (GenieWindow* window = get_hwndMain())
+        window->setWindowTitle(QString::fromStdString(text));
+}
+
+void DesktopHost::message_box(const std::string& title, const std::string& text)
+{
+    ui_message_box(title, text);
+}
+
+bool DesktopHost::ask_yes_no(const std::string& title, const std::string& question)
+{
+    return ui_ask_yes_no(title, question);
+}
+
+bool DesktopHost::select_file(int purpose, std::string& path)
+{
+    return ui_select_file(purpose, path) != 0;
+}
+
+bool DesktopHost::choose_video_codec(int bits, int& codec)
+{
+    return ui_choose_video_codec(bits, codec);
+}
+
+bool DesktopHost::clipboard_text(std::string& text)
+{
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    if (clipboard.isEmpty())
+        return false;
+    text = clipboard.toStdString();  // UTF-8: typing makes it one byte a character
+    return true;
+}
+
+void DesktopHost::set_clipboard_text(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), text.size()));
+}
+
+int DesktopHost::display_refresh_hz()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int hz = screen ? static_cast<int>(std::lround(screen->refreshRate())) : 0;
+    return hz > 0 ? hz : 100;
+}
+
+void DesktopHost::present_frame() { update_screen(); }
+
+void DesktopHost::monitor_update() { ::monitor_update(); }
+
+void DesktopHost::drive_leds(int drive) { led_update(drive); }
+
+void DesktopHost::record_video_frame() { ui_record_frame(); }
+
+void DesktopHost::set_drive_menu_text(int drive, const std::string& text)
+{
+    ui_set_item_text(CMD_ATTACH_DISK_0 + drive, text);
+}
+
+bool DesktopHost::ctrl_key_held()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void DesktopHost::create_status_bar() { CreateStatusBar(); }
+
+void DesktopHost::open_audio(int sample_rate) { audio_sdl_init(sample_rate); }
+
+void DesktopHost::show_option_marks() { ui_show_option_marks(); }
+
+void DesktopHost::set_screen_params(int giant, int bits) { ::set_screen_params(giant, bits); }
+
+void DesktopHost::open_joystick()
+{
+    joystick_set_source(&joystick_sdl_source);
+    initJoyInput();
+}
+
+void DesktopHost::destroy_canvas()
+{
+    dib_destroy(canvas);
+    canvas = nullptr;
+}
+
+// The printer's own default is the per-user data folder ($XDG_DATA_HOME/Zelkor).
+std::string DesktopHost::data_folder() { return ""; }

@@ -1,0 +1,134 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "bus/typing.h"
+#include "host/host.h"
+#include "ui/main_window.h"
+#include "video/avi.h"
+#include "video/video.h"
+
+#ifndef ZELKOR_HOMEPAGE
+#define ZELKOR_HOMEPAGE "https://zelkor.example.org/"
+#endif
+
+namespace {
+
+DialogRunner dialog_runner;
+
+}  // namespace
+
+int ui_exec_dialog(QDialog& dialog)
+{
+    if (dialog_runner)
+        return dialog_runner(dialog);
+    return dialog.exec();
+}
+
+void ui_set_dialog_runner(DialogRunner runner) { dialog_runner = std::move(runner); }
+
+void ui_message_box(const std::string& title, const std::string& text, bool error)
+{
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning,
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    get_hwndMain());
+    ui_exec_dialog(box);
+}
+
+bool ui_ask_yes_no(const std::string& title, const std::string& question)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
+                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                    get_hwndMain());
+    box.setDefaultButton(QMessageBox::Yes);
+    ui_exec_dialog(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void ui_about_dialog()
+{
+    QDialog dialog(get_hwndMain());
+    dialog.setObjectName("about");
+    dialog.setWindowTitle("About Zelkor");
+    auto* layout = new QVBoxLayout(&dialog);
+
+    auto* picture = new QLabel(&dialog);
+    picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    layout->addWidget(picture, 0, Qt::AlignLeft);
+
+    auto* text = new QLabel("EACA EG3003\n"
+                            "Zelkor/System-80/VideoGenie emulator v1.6.5\n"
+                            "Written by the Zelkor developers; free software.",
+                            &dialog);
+    text->setObjectName("1024");
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+
+    // The link: blue and underlined, the hand cursor over it, opened by the desktop.
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>")
+                                .arg(QStringLiteral(ZELKOR_HOMEPAGE)),
+                            &dialog);
+    link->setObjectName("1033");
+    link->setAlignment(Qt::AlignCenter);
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    link->setOpenExternalLinks(true);
+    layout->addWidget(link);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    ui_exec_dialog(dialog);
+}
+
+bool ui_choose_video_codec(int bits, int& codec)
+{
+    QDialog dialog(get_hwndMain());
+    dialog.setObjectName("codec");
+    dialog.setWindowTitle("Video Compression");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("Compressor:", &dialog));
+    auto* choice = new QComboBox(&dialog);
+    choice->setObjectName("compressor");
+    choice->addItem("Full Frames (Uncompressed)", AVI_CODEC_UNCOMPRESSED);
+    if (bits == 8)
+        choice->addItem("Run-length encoding (RLE8, lossless)", AVI_CODEC_RLE8);
+    layout->addWidget(choice);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (ui_exec_dialog(dialog) != QDialog::Accepted)
+        return false;
+    codec = choice->currentData().toInt();
+    return true;
+}
+
+std::string ui_screen_text()
+{
+    const uint8_t* video = video_get_screen_ram();
+    std::string text;
+    for (int row = 0; row < video_get_rows(); ++row) {
+        for (int column = 0; column < video_get_columns(); ++column) {
+            int c = video[row * video_get_columns() + column];
+            if (c < 32)
+                c += 64;
+            else if (c >= 128)
+                c -= 32;
+            char character = static_cast<char>(c);
+            convert_to_machine_ascii(&character);
+            text += character;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+void ui_copy_to_clipboard() { host().set_clipboard_text(ui_screen_text()); }

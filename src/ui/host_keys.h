@@ -1,0 +1,11 @@
+// Host key events as the emulated keyboard takes them: the physical key (from the native scan
+// code where the platform gives one, X11 and Wayland; else from the toolkit's key code) and the
+// character the press produced without Ctrl's control codes.
+#pragma once
+
+#include "bus/keyboard.h"
+
+class QKeyEvent;
+
+HostKey ui_host_key(const QKeyEvent& event);
+char32_t ui_key_character(const QKeyEvent& event);

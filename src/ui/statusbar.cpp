@@ -1,0 +1,170 @@
+#include "ui/statusbar.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolTip>
+
+#include "ui/main_window.h"
+
+int32_t led_state = -1;
+
+namespace {
+
+constexpr int PARTS = 3;
+constexpr int TEXT_PADDING = 4;
+const QColor LED_ON(255, 0, 0);
+const QColor LED_OFF(0, 0, 0);
+
+class GenieStatusBar : public QStatusBar {
+public:
+    explicit GenieStatusBar(QWidget* parent) : QStatusBar(parent)
+    {
+        setObjectName("statusbar");
+        setSizeGripEnabled(false);
+        setFixedHeight(led_rows);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    std::string texts[PARTS];
+
+    QRect part_rect(int part) const
+    {
+        const int left = part == 0 ? 0 : STATUS_PART_EDGES[part - 1];
+        const int right = part < 2 ? STATUS_PART_EDGES[part] : width();
+        return QRect(left, 0, right - left, height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        const QPen shadow(palette().color(QPalette::Dark), 1);
+        const QPen highlight(palette().color(QPalette::Light), 1);
+        for (int part = 0; part < PARTS; ++part) {
+            // Each part a sunken panel, two pixels apart from the next.
+            const QRect panel = part_rect(part).adjusted(0, 2, -2, -1);
+            draw_sunken(painter, panel, shadow, highlight);
+            if (part == 1)
+                continue;
+            painter.save();
+            const QRect text_area = panel.adjusted(TEXT_PADDING, 1, -1, -1);
+            painter.setClipRect(text_area);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QString::fromStdString(texts[part]));
+            painter.restore();
+        }
+        for (int k = 0; k < 4; ++k) {
+            const QRect led = led_rect(k);
+            draw_sunken(painter, led.adjusted(-1, -1, 0, 0), shadow, highlight);
+            painter.fillRect(led, k == led_state ? LED_ON : LED_OFF);
+        }
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            for (int part : {0, 2})
+                if (part_rect(part).contains(help->pos()) && !texts[part].empty()) {
+                    QToolTip::showText(help->globalPos(), QString::fromStdString(texts[part]),
+                                       this, part_rect(part));
+                    return true;
+                }
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QStatusBar::event(event);
+    }
+
+private:
+    // Shadow along the left and top edges, highlight along the right and bottom ones, around
+    // the pixels of `inside` (its right and bottom edges exclusive of the frame).
+    static void draw_sunken(QPainter& painter, const QRect& inside, const QPen& shadow,
+                            const QPen& highlight)
+    {
+        const int left = inside.left(), top = inside.top();
+        const int right = inside.right() + 1, bottom = inside.bottom() + 1;
+        painter.setPen(shadow);
+        painter.drawLine(left, top, right, top);
+        painter.drawLine(left, top, left, bottom);
+        painter.setPen(highlight);
+        painter.drawLine(right, top, right, bottom);
+        painter.drawLine(left, bottom, right, bottom);
+    }
+};
+
+GenieStatusBar* bar = nullptr;
+
+}  // namespace
+
+QRect led_rect(int k)
+{
+    // From the top of a bar of led_rows pixels, which is where the bottom edge places it.
+    const int top = (bar ? bar->height() : led_rows) - led_rows;
+    return QRect(74 + 20 * k, top + 10, 13, 8);
+}
+
+void CreateStatusBar()
+{
+    GenieWindow* window = get_hwndMain();
+    if (bar || !window)
+        return;
+    bar = new GenieStatusBar(window);
+    window->setStatusBar(bar);
+    led_state = 0;
+    bar->show();
+}
+
+void DestroyStatusBar()
+{
+    if (!bar)
+        return;
+    GenieWindow* window = get_hwndMain();
+    bar = nullptr;
+    if (window)
+        window->setStatusBar(nullptr);  // deletes the bar
+}
+
+int StatusBarHeight() { return bar ? bar->height() : 0; }
+
+void StatusBarRedraw()
+{
+    if (bar)
+        bar->repaint();
+}
+
+void status_bar_set_text(int part, const std::string& text)
+{
+    if (!bar || part < 0 || part >= PARTS || part == 1)
+        return;
+    bar->texts[part] = text;
+    bar->repaint();
+}
+
+std::string status_bar_text(int part)
+{
+    return bar && part >= 0 && part < PARTS ? bar->texts[part] : std::string();
+}
+
+void led_update(int drive)
+{
+    if (!bar)
+        return;
+    if (drive == led_state)
+        return;  // once per frame: nothing to draw while nothing changed
+    led_state = drive;
+    bar->update(QRect(led_rect(0).topLeft() - QPoint(1, 1), led_rect(3).bottomRight() + QPoint(2, 2)));
+}
+
+void led_redraw(int update)
+{
+    if (!bar)
+        return;
+    (void)update;  // frames and LEDs are drawn together
+    bar->repaint();
+}

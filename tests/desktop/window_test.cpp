@@ -1,0 +1,383 @@
+// The main window: its menu, the accelerators, the commands and the state they change, the run
+// states and their titles, the window's size around the canvas, full screen, keys, the mouse
+// and dropped files.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+#include <fstream>
+
+#include "bus/keyboard.h"
+#include "bus/memory.h"
+#include "bus/printer.h"
+#include "core/machine.h"
+#include "core/options.h"
+#include "core/scheduler.h"
+#include "desktop_fixture.h"
+#include "media/snapshot.h"
+#include "ui/commands.h"
+#include "ui/presentation.h"
+#include "ui/screen_view.h"
+#include "ui/statusbar.h"
+#include "video/dib.h"
+#include "video/hires.h"
+#include "video/video.h"
+#include "z80/z80.h"
+
+namespace {
+
+// The menu as text: one item a line, submenus indented, "-" for a separator, the check mark
+// of a checkable item as [x] or [ ].
+void describe(const QList<QAction*>& items, int depth, std::string& text)
+{
+    for (QAction* item : items) {
+        text += std::string(2 * depth, ' ');
+        if (item->isSeparator()) {
+            text += "-\n";
+            continue;
+        }
+        if (item->isCheckable())
+            text += item->isChecked() ? "[x] " : "[ ] ";
+        text += item->text().toStdString() + "\n";
+        if (item->menu())
+            describe(item->menu()->actions(), depth + 1, text);
+    }
+}
+
+constexpr const char* EXPECTED_MENU =
+    "&File\n"
+    "  &Autostart file...\n"
+    "  -\n"
+    "  Load &CMD...\n"
+    "  Load or type &BAS/TXT...\n"
+    "  Save &memory as CAS...\n"
+    "  -\n"
+    "  Attach &disk image...\tAlt+Nmbr\n"
+    "    Drive :&0 - <no disk>\n"
+    "    Drive :&1 - <no disk>\n"
+    "    Drive :&2 - <no disk>\n"
+    "    Drive :&3 - <no disk>\n"
+    "  D&etach disk image\n"
+    "    Drive :&0\n"
+    "    Drive :&1\n"
+    "    Drive :&2\n"
+    "    Drive :&3\n"
+    "    -\n"
+    "    &All\n"
+    "  -\n"
+    "  &Load snapshot ...\n"
+    "  Sa&ve snapshot as ...\n"
+    "  -\n"
+    "  &Save screenshot\tF6\n"
+    "  S&ave screenshot as...\n"
+    "  [ ] Sa&ve to video...\tAlt+I\n"
+    "  -\n"
+    "  E&xit\n"
+    "&Machine\n"
+    "  [ ] &Pause\tPause\n"
+    "  &Reset\tF11\n"
+    "  R&estart\tAlt+F1\n"
+    "  -\n"
+    "  C&opy to clipboard\tAlt+C\n"
+    "  P&aste from clipboard\tAlt+V\n"
+    "  -\n"
+    "  [ ] &Monitor\tESC\n"
+    "  -\n"
+    "  &Configuration...\tAlt+Q\n"
+    "  &Hi-res board\n"
+    "    [x] &No hi-res\n"
+    "    [ ] &Lowe LE18 - 384x192\n"
+    "&Tape\n"
+    "  &Attach CAS...\tAlt+T\n"
+    "  Detach &CAS\n"
+    "  -\n"
+    "  &Create WAV...\n"
+    "  C&lose WAV\n"
+    "  [ ] &Play/Record\n"
+    "  -\n"
+    "  &Rewind tape\n"
+    "&Options\n"
+    "  [ ] &Video cut\tF3\n"
+    "  [ ] Page\tF4\n"
+    "  -\n"
+    "  [x] &Limit speed\tAlt+F3\n"
+    "  [x] &Sound\n"
+    "  [ ] &Symbolic keymapping\n"
+    "  [ ] &Enable printer\n"
+    "  -\n"
+    "  [x] &Double scan\n"
+    "  [ ] &Composite blur\n"
+    "  [ ] &Use 1-bit display\n"
+    "  -\n"
+    "  [ ] &Giant screen\tAlt+F2\n"
+    "  [ ] Toggle fullscreen\tAlt+Enter\n"
+    "&Help\n"
+    "  &About...\n";
+
+QSize client_size(const GenieWindow& window) { return window.screen()->size(); }
+
+}  // namespace
+
+TEST_F(Desktop, MenuHasEveryItemWithItsTextAndTheCheckMarksOfAFirstRun)
+{
+    EXPECT_EQ(window->objectName(), "GenieWindow");
+    std::string menu;
+    describe(window->menuBar()->actions(), 0, menu);
+    EXPECT_EQ(menu, EXPECTED_MENU);
+}
+
+TEST_F(Desktop, AcceleratorsReachTheirCommands)
+{
+    struct Binding {
+        const char* keys;
+        int command;
+    };
+    const Binding bindings[] = {
+        {"Alt+0", 40018}, {"Alt+1", 40019}, {"Alt+2", 40020}, {"Alt+3", 40021},
+        {"Alt+I", 40054}, {"Alt+Q", 141},   {"Alt+V", 40040}, {"Alt+F2", 40058},
+        {"Alt+Return", 40007}, {"Alt+Enter", 40007}, {"Ctrl+Shift+T", 40034},
+        {"Pause", 104},   {"F11", 105},     {"Shift+F11", 109}, {"Alt+F1", 109},
+        {"Shift+F8", 109}, {"Alt+F3", 106}, {"Alt+C", 145},   {"Alt+T", 123},
+        {"F3", 128},
+    };
+    for (const Binding& binding : bindings) {
+        const QKeyCombination keys = QKeySequence(binding.keys)[0];
+        EXPECT_EQ(ui_accelerator_command(keys.key(), keys.keyboardModifiers().toInt()),
+                  binding.command)
+            << binding.keys;
+    }
+    // Keys that are no accelerator: Enter alone is the monitor's, F4 the page's.
+    EXPECT_EQ(ui_accelerator_command(Qt::Key_Return, Qt::NoModifier), 0);
+    EXPECT_EQ(ui_accelerator_command(Qt::Key_F4, Qt::NoModifier), 0);
+
+    // The items show the keys they have.
+    EXPECT_EQ(window->action(CMD_PAUSE)->shortcut(), QKeySequence("Pause"));
+    EXPECT_EQ(window->action(CMD_RESTART)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Shift+F11"), QKeySequence("Alt+F1"),
+                                   QKeySequence("Shift+F8")}));
+    EXPECT_EQ(window->action(CMD_ATTACH_TAPE_SAMPLE)->shortcut(), QKeySequence("Ctrl+Shift+T"));
+}
+
+TEST_F(Desktop, AltTAttachesATapeInsteadOfOpeningTheTapeMenu)
+{
+    expect_cancel();
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Attach CAS file");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A mnemonic that is no accelerator still opens its menu.
+    QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup, window->menuBar()->actions().last()->menu());
+    popup->close();
+}
+
+TEST_F(Desktop, OptionCommandsToggleTheirStateAndCheckMark)
+{
+    struct Toggle {
+        int command;
+        int32_t* flag;
+    };
+    const Toggle toggles[] = {
+        {CMD_VIDEO_CUT, &video_cut},          {CMD_PAGE, &video_page},
+        {CMD_LIMIT_SPEED, &g_Timer},          {CMD_SOUND, &g_bSound},
+        {CMD_SYMBOLIC_KEYS, &g_KeyMapping},   {CMD_PRINTER, &printer_enabled},
+        {CMD_DOUBLE_SCAN, &g_bDblScan},       {CMD_ONE_BIT, &g_1bitDisplay},
+        {CMD_GIANT_SCREEN, &g_GiantScreen},   {CMD_COMPOSITE_BLUR, &g_CompositeBlur},
+    };
+    for (const Toggle& toggle : toggles) {
+        const int32_t before = *toggle.flag;
+        ui_command(toggle.command);
+        EXPECT_NE(*toggle.flag, before) << toggle.command;
+        EXPECT_EQ(ui_is_checked(toggle.command), *toggle.flag != 0) << toggle.command;
+        ui_command(toggle.command);
+        EXPECT_EQ(*toggle.flag, before) << toggle.command;
+        EXPECT_EQ(ui_is_checked(toggle.command), before != 0) << toggle.command;
+    }
+    ui_command(CMD_COMPOSITE_BLUR);
+    EXPECT_EQ(g_CompositeBlur, 66);
+}
+
+TEST_F(Desktop, PrinterCommandOpensAndClosesTheOutputFile)
+{
+    ui_command(CMD_PRINTER);
+    EXPECT_EQ(printer_is_ready(), 1);
+    EXPECT_TRUE(std::filesystem::exists(printer_get_filename()));
+    ui_command(CMD_PRINTER);
+    EXPECT_EQ(printer_is_ready(), 0);
+}
+
+TEST_F(Desktop, HiResBoardItemsAreExclusive)
+{
+    ui_command(CMD_LOWE_LE18);
+    EXPECT_TRUE(lowe.enabled);
+    EXPECT_TRUE(ui_is_checked(CMD_LOWE_LE18));
+    EXPECT_FALSE(ui_is_checked(CMD_NO_HIRES));
+    ui_command(CMD_NO_HIRES);
+    EXPECT_FALSE(lowe.enabled);
+    EXPECT_FALSE(ui_is_checked(CMD_LOWE_LE18));
+    EXPECT_TRUE(ui_is_checked(CMD_NO_HIRES));
+}
+
+TEST_F(Desktop, PauseSuspendsAndResumesWithItsTitles)
+{
+    ui_command(CMD_PAUSE);
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_EQ(g_bPaused, 1);
+    EXPECT_EQ(title(), "Zelkor - (Suspended)");
+    EXPECT_TRUE(ui_is_checked(CMD_PAUSE));
+
+    ui_command(CMD_PAUSE);
+    EXPECT_EQ(g_bActive, 1);
+    EXPECT_EQ(g_bPaused, 0);
+    EXPECT_EQ(title(), "Zelkor - (Restarting)");
+    EXPECT_FALSE(ui_is_checked(CMD_PAUSE));
+}
+
+TEST_F(Desktop, MonitorStopsTheEmulationAndLeavingItResumesUnlessPaused)
+{
+    ui_command(CMD_MONITOR);
+    EXPECT_EQ(g_bDebug, 1);
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_EQ(title(), "Zelkor - (Monitor)");
+    EXPECT_TRUE(ui_is_checked(CMD_MONITOR));
+    ui_command(CMD_MONITOR);
+    EXPECT_EQ(g_bDebug, 0);
+    EXPECT_EQ(g_bActive, 1);
+    EXPECT_EQ(title(), "Zelkor - (Restarting)");
+    EXPECT_FALSE(ui_is_checked(CMD_MONITOR));
+
+    // Paused, the monitor comes and goes and the machine stays suspended.
+    ui_command(CMD_PAUSE);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(title(), "Zelkor - (Monitor)");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_EQ(title(), "Zelkor - (Suspended)");
+
+    // Pause in the monitor keeps the machine stopped and the title; leaving then resumes.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ui_command(CMD_PAUSE);
+    EXPECT_EQ(g_bPaused, 0);
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_EQ(title(), "Zelkor - (Monitor)");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(g_bActive, 1);
+    EXPECT_EQ(title(), "Zelkor - (Restarting)");
+}
+
+TEST_F(Desktop, PageDownPausesARunningMachineAndStepsASuspendedOneByAFrame)
+{
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    EXPECT_EQ(g_bPaused, 1);
+    EXPECT_EQ(g_bActive, 0);
+
+    const uint64_t before = z80_state.t_states;
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    const uint64_t ran = z80_state.t_states - before;
+    EXPECT_GE(ran, static_cast<uint64_t>(machine_frame_cycles()));
+    EXPECT_LT(ran, static_cast<uint64_t>(machine_frame_cycles()) + 100);
+    EXPECT_EQ(g_bPaused, 1);
+}
+
+TEST_F(Desktop, WindowFitsTheCanvasWithABorderAndKeepsItsCornerForTheGiantScreen)
+{
+    EXPECT_EQ(client_size(*window), QSize(520, 392));
+    EXPECT_EQ(StatusBarHeight(), led_rows);
+    EXPECT_EQ(window->statusBar()->geometry().top(), window->screen()->geometry().bottom() + 1);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // the user cannot resize it
+    const QPoint corner = window->pos();
+
+    QTest::mouseDClick(window->screen(), Qt::LeftButton);  // a double click: giant screen
+    EXPECT_EQ(g_GiantScreen, 1);
+    EXPECT_EQ(client_size(*window), QSize(776, 584));
+    EXPECT_EQ(QSize(cx, cy), window->size());
+    EXPECT_EQ(window->pos(), corner);
+
+    ui_command(CMD_GIANT_SCREEN);
+    EXPECT_EQ(client_size(*window), QSize(520, 392));
+}
+
+TEST_F(Desktop, OneBitDisplayWaitsForTheGiantScreenToEnd)
+{
+    ui_command(CMD_ONE_BIT);
+    EXPECT_EQ(canvas->header.bit_count, 1);
+    EXPECT_EQ(canvas->row_bytes, 64);
+    ui_command(CMD_ONE_BIT);
+    ui_command(CMD_GIANT_SCREEN);
+    ui_command(CMD_ONE_BIT);
+    EXPECT_EQ(canvas->header.bit_count, 8);  // no 1-bit giant picture
+    EXPECT_TRUE(ui_is_checked(CMD_ONE_BIT));
+    ui_command(CMD_GIANT_SCREEN);
+    EXPECT_EQ(canvas->header.bit_count, 1);
+    EXPECT_EQ(canvas->width, 512);
+}
+
+TEST_F(Desktop, FullScreenDropsTheStatusBarAndTheWayBackRestoresIt)
+{
+    ui_command(CMD_FULL_SCREEN);
+    EXPECT_EQ(g_bFullScreen, 1);
+    EXPECT_TRUE(ui_is_checked(CMD_FULL_SCREEN));
+    EXPECT_EQ(StatusBarHeight(), 0);
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    StatusBarText("dropped");
+    EXPECT_EQ(status_bar_text(2), "");
+
+    ui_command(CMD_FULL_SCREEN);
+    EXPECT_EQ(g_bFullScreen, 0);
+    EXPECT_EQ(StatusBarHeight(), led_rows);
+    EXPECT_EQ(status_bar_text(0), machine_cfg[active_machine_cfg].label);
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    EXPECT_EQ(client_size(*window), QSize(520, 392));
+}
+
+TEST_F(Desktop, FullScreenPictureIsTheLargestCentredFourToThreeArea)
+{
+    EXPECT_EQ(full_screen_picture_rect(QSize(800, 600)), QRect(0, 0, 800, 600));
+    EXPECT_EQ(full_screen_picture_rect(QSize(1920, 1080)), QRect(240, 0, 1440, 1080));
+    EXPECT_EQ(full_screen_picture_rect(QSize(1280, 1024)), QRect(0, 32, 1280, 960));
+}
+
+TEST_F(Desktop, HostKeysReachTheEmulatedKeyboardButAcceleratorsDoNot)
+{
+    QTest::keyPress(window.get(), Qt::Key_A);
+    EXPECT_EQ(keyboard_read(0x01) & 0x02, 0x02);  // A: row 0, column 1
+    QTest::keyRelease(window.get(), Qt::Key_A);
+    EXPECT_EQ(keyboard_read(0x01) & 0x02, 0);
+
+    QTest::keyPress(window.get(), Qt::Key_F3);  // video cut, no key of the machine
+    EXPECT_EQ(video_cut, 1);
+    expect_cancel();
+    QTest::keyPress(window.get(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(keyboard_read(0x04) & 0x10, 0);  // T (row 2, column 4) is not held
+}
+
+TEST_F(Desktop, DroppedFilesStartTheFirstOnly)
+{
+    const auto first = temp_path("first.zks");
+    const auto second = temp_path("second.zks");
+    ASSERT_EQ(snapshot_save(first.c_str(), memory_get_ram()), 1);
+    ASSERT_EQ(snapshot_save(second.c_str(), memory_get_ram()), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.string())),
+                  QUrl::fromLocalFile(QString::fromStdString(second.string()))});
+    // As a drag arrives: it enters the window, then drops.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(status_bar_text(2), "Autoloaded: " + first.string());
+}
+
+TEST_F(Desktop, ExitClosesTheWindowAndEndsTheLoop)
+{
+    EXPECT_FALSE(window->closed());
+    ui_command(CMD_EXIT);
+    EXPECT_TRUE(window->closed());
+}

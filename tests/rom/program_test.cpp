@@ -1,0 +1,223 @@
+// Programs typed at the READY prompt: how they are stored, listed, replaced and deleted.
+#include "bus/keyboard.h"
+#include "media/diskimg.h"
+#include "media/wd1771.h"
+#include "rom_fixture.h"
+
+namespace {
+
+class Program : public RomTest {
+protected:
+    void SetUp() override
+    {
+        RomTest::SetUp();
+        boot(0);
+    }
+    // The stored lines without their next-line addresses: number, text, 00h each; checks that
+    // every next-line address points at the following line and that 0000h ends the program.
+    static std::vector<std::vector<uint8_t>> stored_lines()
+    {
+        std::vector<std::vector<uint8_t>> lines;
+        uint16_t a = word_at(0x40A4);
+        while (uint16_t next = word_at(a)) {
+            std::vector<uint8_t> line;
+            for (uint16_t p = a + 2; p < next; ++p)
+                line.push_back(mem_read(p));
+            EXPECT_EQ(line.back(), 0) << "a line ends with 00h";
+            lines.push_back(line);
+            a = next;
+        }
+        EXPECT_EQ(a + 2, word_at(0x40F9)) << "the end of the program follows its last line";
+        return lines;
+    }
+    static std::vector<uint8_t> line(uint16_t number, std::vector<uint8_t> text)
+    {
+        std::vector<uint8_t> l = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
+        for (uint8_t b : text)
+            l.push_back(b);
+        l.push_back(0);
+        return l;
+    }
+};
+
+TEST_F(Program, TypedLinesAreStoredTokenised)
+{
+    type("10 PRINT \"HI\";A$:GOTO 10\r\n"
+         "20 IF A>=2 THEN 30 ELSE 40 'NOTE\r\n"
+         "30 rem keep this : print\r\n"
+         "40 data 1,\"a:b\",x:print\r\n"
+         "50 ?len(a$)\r\n");
+    auto lines = stored_lines();
+    ASSERT_EQ(lines.size(), 5u) << screen_dump();
+    EXPECT_EQ(lines[0], line(10, {0xB2, ' ', '"', 'H', 'I', '"', ';', 'A', '$', ':', 0x8D, ' ', '1', '0'}));
+    EXPECT_EQ(lines[1], line(20, {0x8F, ' ', 'A', 0xD4, 0xD5, '2', ' ', 0xCA, ' ', '3', '0', ' ', ':',
+                                  0x95, ' ', '4', '0', ' ', ':', 0x93, 0xFB, 'N', 'O', 'T', 'E'}));
+    std::vector<uint8_t> remark = {0x93};
+    for (char c : std::string(" keep this : print"))
+        remark.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(lines[2], line(30, remark));
+    std::vector<uint8_t> data = {0x88};
+    for (char c : std::string(" 1,\"a:b\",x"))
+        data.push_back(static_cast<uint8_t>(c));
+    data.push_back(':');
+    data.push_back(0xB2);
+    EXPECT_EQ(lines[3], line(40, data));
+    EXPECT_EQ(lines[4], line(50, {0xB2, 0xF3, '(', 'A', '$', ')'}));
+}
+
+TEST_F(Program, LinesGoInNumberOrderAndReplaceOrDelete)
+{
+    type("30 C\r\n10 A\r\n20 B\r\n10 AA\r\n30\r\n65529 Z\r\n");
+    auto lines = stored_lines();
+    ASSERT_EQ(lines.size(), 3u) << screen_dump();
+    EXPECT_EQ(lines[0], line(10, {'A', 'A'}));
+    EXPECT_EQ(lines[1], line(20, {'B'}));
+    EXPECT_EQ(lines[2], line(65529, {'Z'}));
+}
+
+TEST_F(Program, BadLineNumbersAndDeletingMissingLinesAreErrors)
+{
+    type("65530 X\r\n");
+    EXPECT_TRUE(screen_contains("?SN ERROR")) << screen_dump();
+    type("15\r\n");
+    EXPECT_TRUE(screen_contains("?UL ERROR")) << screen_dump();
+    EXPECT_TRUE(stored_lines().empty());
+}
+
+TEST_F(Program, ListShowsTheLinesAsTyped)
+{
+    const char* typed[] = {
+        "10 PRINT \"HI\";A$:GOTO 10",
+        "20 IF A>=2 THEN 30 ELSE 40 'NOTE",
+        "30 REM keep this : print",
+        "40 DATA 1,\"a:b\",x:PRINT",
+        "50 FOR I=1 TO 9 STEP 2:NEXT I",
+    };
+    std::string text;
+    for (const char* t : typed)
+        text += std::string(t) + "\r\n";
+    type((text + "CLS\r\nLIST\r\n").c_str());
+    // After CLS: READY, the LIST command, then the listing.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(screen_line(k + 2), typed[k]) << screen_dump();
+    EXPECT_EQ(screen_line(7), "READY");
+}
+
+TEST_F(Program, ListRanges)
+{
+    // After CLS: READY, the LIST command, then the listing from row 2.
+    type("10 A\r\n20 B\r\n30 C\r\n40 D\r\nCLS\r\nLIST 20\r\n");
+    EXPECT_EQ(screen_line(2), "20 B") << screen_dump();
+    EXPECT_EQ(screen_line(3), "READY");
+    type("CLS\r\nLIST 20-30\r\n");
+    EXPECT_EQ(screen_line(2), "20 B") << screen_dump();
+    EXPECT_EQ(screen_line(3), "30 C");
+    EXPECT_EQ(screen_line(4), "READY");
+    type("CLS\r\nLIST -20\r\n");
+    EXPECT_EQ(screen_line(2), "10 A") << screen_dump();
+    EXPECT_EQ(screen_line(3), "20 B");
+    EXPECT_EQ(screen_line(4), "READY");
+    type("CLS\r\nLIST 30-\r\n");
+    EXPECT_EQ(screen_line(2), "30 C") << screen_dump();
+    EXPECT_EQ(screen_line(3), "40 D");
+}
+
+TEST_F(Program, ALineThatDoesNotFitLeavesTheProgramWhole)
+{
+    // Fill a 16 KB machine with lines of about 240 bytes until memory runs out.
+    boot(1);
+    std::string text(230, 'X');
+    int number = 1;
+    while (!screen_contains("?OM ERROR") && number < 100) {
+        type((std::to_string(number) + " REM " + text + "\r\n").c_str(), 60);
+        ++number;
+    }
+    ASSERT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    auto lines = stored_lines();  // every link still right
+    EXPECT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    // A replacement that does not fit next to the old line keeps the old line.
+    std::vector<uint8_t> first = lines[0];
+    type(("CLS\r\n1 REM " + std::string(230, 'Y') + "\r\n").c_str(), 60);
+    EXPECT_TRUE(screen_contains("?OM ERROR")) << screen_dump();
+    lines = stored_lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(number - 2));
+    EXPECT_EQ(lines[0], first);
+}
+
+TEST_F(Program, StatementsNotYetExecutableAreSyntaxErrors)
+{
+    for (const char* statement : {"RUN\r\n", "PRINT 1\r\n", "GOTO 10\r\n", "X=1\r\n", "CLOAD?\r\n"}) {
+        type((std::string("CLS\r\n") + statement).c_str());
+        EXPECT_EQ(screen_line(2), "?SN ERROR") << statement << screen_dump();
+        EXPECT_EQ(screen_line(3), "READY");
+    }
+}
+
+TEST_F(Program, NewEmptiesTheProgram)
+{
+    type("10 A\r\n20 B\r\nNEW\r\n");
+    EXPECT_TRUE(stored_lines().empty());
+    EXPECT_EQ(word_at(0x40F9), 0x42EB);
+}
+
+TEST_F(Program, ResetButtonKeepsTheProgram)
+{
+    type("10 PRINT 1\r\n");
+    auto before = program_bytes();
+    machine_reset();
+    run_frames(20);
+    EXPECT_EQ(program_bytes(), before);
+    EXPECT_TRUE(screen_contains("READY")) << screen_dump();
+    type("LIST\r\n");
+    EXPECT_TRUE(screen_contains("10 PRINT 1")) << screen_dump();
+}
+
+TEST_F(Program, BreakAbandonsTheLineAndReturnsToReady)
+{
+    type("CLS\r\n10 LOST\x01" "20 KEPT\r\n");
+    EXPECT_EQ(screen_line(1), ">10 LOST") << screen_dump();
+    EXPECT_EQ(screen_line(2), "READY");
+    EXPECT_EQ(screen_line(3), ">20 KEPT");
+    auto lines = stored_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line(20, {'K', 'E', 'P', 'T'}));
+}
+
+TEST_F(Program, BreakStopsAListing)
+{
+    type("10 A\r\n20 B\r\n30 C\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK, read from the matrix
+    type("CLS\r\nLIST\r\n");
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_EQ(screen_line(2), "10 A") << screen_dump();
+    EXPECT_EQ(screen_line(3), "READY");
+}
+
+TEST_F(Program, ResetButtonBootsFromDiskUnlessBreakIsHeld)
+{
+    type("10 PRINT 1\r\n");
+    auto before = program_bytes();
+    ASSERT_EQ(diskimg_attach(wd1771.drives[0], ZELKOR_TEST_MEDIA "/boot.dsk"), 1);
+
+    keyboard_host_key_event(HostKey::Tab, 0, true);  // BREAK held: BASIC keeps its program
+    machine_reset();
+    run_frames(20);
+    keyboard_host_key_event(HostKey::Tab, 0, false);
+    EXPECT_TRUE(screen_contains("READY")) << screen_dump();
+    EXPECT_EQ(program_bytes(), before);
+
+    machine_reset();
+    run_frames(20);
+    EXPECT_TRUE(screen_contains("BOOTED FROM DISK DRIVE 0")) << screen_dump();
+    diskimg_detach(wd1771.drives[0], 0);
+}
+
+TEST_F(Program, LineEditorErasesCharactersAndLines)
+{
+    // Backspace (08h) takes back a character, SHIFT + left (18h) the whole line.
+    type("10 PRX\bINT\r\n20 WRONG\x18" "20 RIGHT\r\nCLS\r\nLIST\r\n");
+    EXPECT_EQ(screen_line(2), "10 PRINT") << screen_dump();
+    EXPECT_EQ(screen_line(3), "20 RIGHT");
+}
+
+}  // namespace
