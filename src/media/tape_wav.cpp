@@ -40,13 +40,17 @@ WavMode mode = WavMode::none;
 std::FILE* wav = nullptr;
 std::string recording_path;  // the recording is cut to its length when it is closed
 WavFormat format;
-int rolling;                    // the Play/Record switch
-uint32_t tape_pos;              // bytes of sample data played or recorded since the start
-double samples_per_clk;         // playback: samples per T-state
-uint64_t tape_last_read_cycle;  // playback: when samples were last consumed
-int tape_read_in;               // the cassette input bit last delivered
-uint64_t prev_clock;            // recording: when the output level last changed
-int prev_tape_read_in;          // the input bit last shown with the tape counter
+int rolling;            // the Play/Record switch
+uint32_t tape_pos;      // bytes of sample data played or recorded since the start
+int tape_read_in;       // the cassette input bit last delivered
+uint64_t prev_clock;    // recording: when the output level last changed
+int prev_tape_read_in;  // the input bit last shown with the tape counter
+// Playback runs on emulated time alone: from `play_start_cycle` on, the frames after
+// `play_start_frame` pass at the file's rate against `playback_clock`, however often the input
+// is read.
+uint32_t playback_clock;
+uint64_t play_start_cycle;
+uint32_t play_start_frame;
 
 long file_size(std::FILE* f)
 {
@@ -99,6 +103,23 @@ bool parse_wav(std::FILE* f, WavFormat& fmt)
         pos = body + static_cast<long>(chunk_size) + (chunk_size & 1);  // chunks are word-aligned
     }
     return false;
+}
+
+// The frames whose time has passed in `cycles` T-states of playback, in exact integer arithmetic
+// (no rounding at a read, so no drift whatever the interval between reads).
+uint64_t frames_in(uint64_t cycles)
+{
+    if (playback_clock == 0)
+        return 0;
+    return cycles / playback_clock * format.rate +
+           cycles % playback_clock * format.rate / playback_clock;
+}
+
+// Playback starts over from the frame reached, at the T-state count `cycles`.
+void restart_playback(uint64_t cycles)
+{
+    play_start_cycle = cycles;
+    play_start_frame = mode == WavMode::playback ? tape_pos / format.block_align : 0;
 }
 
 // The input bit of the frame at `frame`: low samples read as 1, as the machine's input does.
@@ -202,10 +223,12 @@ int tape_open_wav(const std::string& path)
     format = parsed;
     tape_pos = 0;
     tape_read_in = 0;
-    samples_per_clk = static_cast<double>(format.rate) / static_cast<double>(z80_state.clock_hz);
+    playback_clock = z80_state.clock_hz;
+    restart_playback(z80_state.t_states);  // the switch may be on already
     std::fprintf(stderr, "WAV. Resolution: %i\n", format.bits);
     std::fprintf(stderr, "WAV. Samples per second: %i\n", static_cast<int>(format.rate));
-    std::fprintf(stderr, "WAV. Samples per clk: %f\n", samples_per_clk);
+    std::fprintf(stderr, "WAV. Samples per clk: %f\n",
+                 static_cast<double>(format.rate) / static_cast<double>(playback_clock));
     std::fprintf(stderr, "WAV. Data offset: %u\n", format.data_offset);
     return 1;
 }
@@ -249,7 +272,7 @@ void tape_set_motor(int on, uint64_t cycles)
 {
     if (on && !rolling) {
         // The time the tape stood still is neither played nor recorded.
-        tape_last_read_cycle = cycles;
+        restart_playback(cycles);
         prev_clock = cycles;
     }
     rolling = on;
@@ -259,12 +282,13 @@ int tape_load_wav(uint64_t cycles)
 {
     if (mode != WavMode::playback || !rolling)
         return 0;
-    uint32_t elapsed = static_cast<uint32_t>(cycles) - static_cast<uint32_t>(tape_last_read_cycle);
-    auto n = static_cast<int64_t>(elapsed * samples_per_clk + 0.5);
-    if (n == 0)
-        return tape_read_in;
-    tape_last_read_cycle = cycles;
-    tape_read_in = play_frames(static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX)));
+    uint64_t elapsed = cycles > play_start_cycle ? cycles - play_start_cycle : 0;
+    uint64_t due = play_start_frame + frames_in(elapsed);
+    uint32_t played = tape_pos / format.block_align;
+    if (due <= played)
+        return tape_read_in;  // no new frame reached: the previous bit
+    uint64_t n = std::min<uint64_t>(due - played, UINT32_MAX);
+    tape_read_in = play_frames(static_cast<uint32_t>(n));
     if (tape_read_in != prev_tape_read_in && (cycles & COUNTER_SHOWN)) {
         StatusBarText("Tape count: %i/%i so far, bit read: %i", static_cast<int>(tape_pos),
                       static_cast<int>(format.data_length), tape_read_in);
@@ -290,8 +314,8 @@ void tape_wav_rewind(uint64_t cycles)
         tape_pos = 0;
         std::fseek(wav, static_cast<long>(format.data_offset), SEEK_SET);
         StatusBarText("Tape count: %i/%i.", 0, static_cast<int>(format.data_length));
+        restart_playback(cycles);
     }
-    tape_last_read_cycle = cycles;
     rolling = 0;
 }
 

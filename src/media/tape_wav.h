@@ -2,10 +2,11 @@
 // cassette output recorded into a sampled file. Both are WAV files.
 //
 // While a WAV file is open the cassette traps are out of the ROM, so the ROM's own bit-level
-// routines run against the signal: every read of the cassette input advances the recording by
-// the emulated time since the last read, and every change of the output level appends samples
-// for the time the previous level lasted. Time is the processor's T-state count. The tape moves
-// only while the Play/Record switch is on.
+// routines run against the signal: the recording plays at its own rate in emulated time, a read
+// of the cassette input giving the level of the last sample whose time has passed (however often
+// the program reads), and every change of the output level appends samples for the time the
+// previous level lasted. Time is the processor's T-state count. The tape moves only while the
+// Play/Record switch is on.
 //
 // Playback takes any PCM WAV file of 8 or 16 bits at any rate (the first channel of a stereo
 // file); recordings are 8-bit mono PCM. The deck holds one WAV file at a time.

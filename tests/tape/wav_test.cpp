@@ -65,10 +65,11 @@ protected:
         now = z80_state.t_states + 1'000'000;
     }
 
-    // The bits read when the deck plays one frame per read at `rate`.
+    // The bits read when the deck plays one frame per read at `rate`: a read every sample
+    // period, rounded up so that every read finds the next frame's time passed.
     std::vector<int> play(size_t count, uint32_t rate)
     {
-        uint64_t step = (CLOCK + rate / 2) / rate;
+        uint64_t step = (CLOCK + rate - 1) / rate;
         std::vector<int> bits;
         for (size_t k = 0; k < count; ++k) {
             now += step;
@@ -246,7 +247,8 @@ TEST_F(WavTest, PlaysPcmFilesOfAnyKindFromTheirFirstChannel)
     }
 }
 
-// 100 cycles consume 2 samples (100 x 44100 / 1774080 + 0.5 = 2.99); 20 cycles later none (0.99).
+// A sample is consumed once its time has passed: 100 cycles are 2.49 sample periods, so two
+// samples; 20 cycles later (2.98 periods since the start) none more.
 TEST_F(WavTest, PlaybackConsumesSamplesByElapsedCycles)
 {
     write_file(path("in.wav"), riff(fmt_chunk(1, 1, 44100, 8) +
@@ -255,13 +257,56 @@ TEST_F(WavTest, PlaybackConsumesSamplesByElapsedCycles)
     tape_set_motor(1, now);
     EXPECT_EQ(tape_load_wav(now += 100), 1);  // samples 0 and 1: the last is low
     EXPECT_EQ(tape_load_wav(now += 20), 1);   // none consumed: the previous bit
-    EXPECT_EQ(tape_load_wav(now += 21), 0);   // sample 2
+    EXPECT_EQ(tape_load_wav(now += 21), 0);   // sample 2 (3.51 periods since the start)
     // Stopping and starting again skips the time the tape stood still.
     tape_set_motor(0, now);
     now += 1'000'000;
     tape_set_motor(1, now);
-    EXPECT_EQ(tape_load_wav(now += 80), 0);  // samples 3 and 4
-    EXPECT_EQ(tape_load_wav(now += 41), 1);  // sample 5
+    EXPECT_EQ(tape_load_wav(now += 80), 0);  // sample 3 (1.99 periods)
+    EXPECT_EQ(tape_load_wav(now += 41), 1);  // samples 4 and 5 (3.01 periods)
+}
+
+// The tape runs at its own rate whatever the interval between reads: in a square wave of
+// 23-sample halves every edge is seen by the first read after its time, and no later than one
+// sample period after it as far as the reads can show (the read before came sooner than that).
+TEST_F(WavTest, EdgesArriveOnTimeWhateverTheReadInterval)
+{
+    constexpr uint64_t RATE = 44100;
+    constexpr uint64_t HALF = 23;
+    constexpr uint64_t EDGES = 60;  // the first sample (low: bit 1) is an edge from the idle 0
+    std::vector<int> wave;
+    for (uint64_t k = 0; k < EDGES * HALF; ++k)
+        wave.push_back((k / HALF) % 2 == 0);
+    write_file(path("square.wav"),
+               riff(fmt_chunk(1, 1, RATE, 8) + chunk("data", frames(wave, 1, 8))));
+
+    for (uint64_t interval : {37, 60, 250}) {
+        SCOPED_TRACE("a read every " + std::to_string(interval) + " T-states");
+        ASSERT_EQ(tape_open_wav(path("square.wav")), 1);
+        const uint64_t start = now;
+        tape_set_motor(1, start);
+        std::vector<uint64_t> seen;  // T-states since the start of the reads that saw an edge
+        int bit = 0;
+        for (uint64_t t = start + interval; (t - start) * RATE < wave.size() * CLOCK;
+             t += interval)
+            if (int b = tape_load_wav(t); b != bit) {
+                bit = b;
+                seen.push_back(t - start);
+            }
+        ASSERT_EQ(seen.size(), EDGES);
+        for (uint64_t edge = 0; edge < EDGES; ++edge) {
+            // The edge at sample edge x HALF comes edge x HALF x CLOCK / RATE T-states in.
+            const uint64_t due = edge * HALF * CLOCK;
+            bool on_time = seen[edge] * RATE >= due && (seen[edge] - interval) * RATE < due + CLOCK;
+            EXPECT_TRUE(on_time) << "edge " << edge << " seen " << seen[edge]
+                                 << " T-states in, due at " << due / RATE;
+            if (!on_time)
+                break;  // the rest drift the same way
+        }
+        now += 1'000'000;
+        tape_set_motor(0, now);
+        tape_close_wav();
+    }
 }
 
 // The data chunk's own length counts, also with chunks after it and for the tape counter.
