@@ -21,6 +21,9 @@ constexpr uint8_t LEVEL_SAMPLE[4] = {0x46, 0x80, 0xBA, 0x80};
 // A recording ends with a little silence, so that the last pulse is complete when played.
 constexpr int CLOSING_SILENCE = 32;
 constexpr uint8_t SILENCE = 0x80;
+static_assert(WAV_HEADER_BYTES + uint64_t{TAPE_WAV_RECORDING_LIMIT} + CLOSING_SILENCE + 1 <=
+                  0x7FFFFFFF,
+              "a full recording stays under 2 GiB with its silence, pad byte and header");
 // The tape counter is shown only while bit 18 of the cycle count is set, so that the status bar
 // is not rewritten on every pulse.
 constexpr uint64_t COUNTER_SHOWN = uint64_t{1} << 18;
@@ -39,6 +42,8 @@ struct WavFormat {
 WavMode mode = WavMode::none;
 std::FILE* wav = nullptr;
 std::string recording_path;  // the recording is cut to its length when it is closed
+uint32_t recording_limit = TAPE_WAV_RECORDING_LIMIT;
+bool recording_full;  // the status bar said so
 WavFormat format;
 int rolling;            // the Play/Record switch
 uint32_t tape_pos;      // bytes of sample data played or recorded since the start
@@ -244,6 +249,7 @@ int tape_create_wav(const std::string& path, uint32_t rate)
     tape_remove_traps();
     mode = WavMode::recording;
     recording_path = path;
+    recording_full = false;
     format = WavFormat{1, rate, 8, 1, WAV_HEADER_BYTES, 0};
     write_recording_header(0);
     tape_pos = 0;
@@ -305,6 +311,13 @@ void tape_save_wav(uint64_t cycles, int level)
         return;
     // The interval that just ended is written with the level that starts now.
     uint64_t n = (uint64_t{elapsed} + 20) * format.rate / z80_state.clock_hz;
+    uint32_t room = tape_pos < recording_limit ? recording_limit - tape_pos : 0;
+    if (n > room) {
+        n = room;
+        if (!recording_full)
+            StatusBarText("WAV recording full: %s", recording_path.c_str());
+        recording_full = true;
+    }
     append_samples(LEVEL_SAMPLE[level & 3], n);
 }
 
@@ -312,6 +325,7 @@ void tape_wav_rewind(uint64_t cycles)
 {
     if (mode != WavMode::none) {
         tape_pos = 0;
+        recording_full = false;
         std::fseek(wav, static_cast<long>(format.data_offset), SEEK_SET);
         StatusBarText("Tape count: %i/%i.", 0, static_cast<int>(format.data_length));
         restart_playback(cycles);
@@ -320,3 +334,5 @@ void tape_wav_rewind(uint64_t cycles)
 }
 
 void tape_clear_input() { tape_read_in = 0; }
+
+void tape_wav_set_recording_limit(uint32_t bytes) { recording_limit = bytes; }

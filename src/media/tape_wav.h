@@ -36,6 +36,14 @@ int tape_load_wav(uint64_t cycles);
 // machine's motor relay is closed.
 void tape_save_wav(uint64_t cycles, int level);
 
+// A recording is full at this many bytes of samples and records nothing more (the status bar
+// says so once), so that the closed file, with its closing silence, a pad byte and the header,
+// stays under 2 GiB: file offsets of that size work in the 32-bit build as in the 64-bit one, and
+// in WAV readers that take the sizes as signed numbers. At 44100 Hz that is 13 hours of tape.
+constexpr uint32_t TAPE_WAV_RECORDING_LIMIT = 0x7FFF'FF00;
+// For tests: recordings are full at `bytes` instead, so that a test can fill one.
+void tape_wav_set_recording_limit(uint32_t bytes);
+
 // The recording back to its first sample (recording again overwrites it), the tape counter shown,
 // and the deck stopped; `cycles` is the T-state count now. Part of tape_rewind (media/tape.h).
 void tape_wav_rewind(uint64_t cycles);

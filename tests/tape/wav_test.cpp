@@ -1,10 +1,12 @@
 // WAV recordings: recording with its byte counts, closing into a valid RIFF file, playback timing,
 // and the files the player takes or refuses.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "media/tape_wav.h"
 #include "sound/sound.h"
 #include "tape_fixture.h"
 
@@ -174,6 +176,48 @@ TEST_F(WavTest, RewoundRecordingIsOverwrittenFromItsFirstSample)
     EXPECT_EQ(read_file(path("rec.wav")), text_bytes("RIFF") + le32(36 + 42) + text_bytes("WAVE") +
                                               fmt_chunk(1, 1, 44100, 8) + text_bytes("data") +
                                               le32(42) + Bytes(10, 0x46) + Bytes(32, 0x80));
+}
+
+// A recording stops growing at its limit (2 GiB in use, lowered here) and closes into a valid
+// file; the status bar says so once.
+TEST_F(WavTest, AFullRecordingStopsAtItsLimitAndClosesValid)
+{
+    struct LimitLowered {
+        LimitLowered() { tape_wav_set_recording_limit(101); }
+        ~LimitLowered() { tape_wav_set_recording_limit(TAPE_WAV_RECORDING_LIMIT); }
+    } lowered;
+    ASSERT_EQ(tape_create_wav(path("rec.wav"), 44100), 1);
+    tape_set_motor(1, now);
+    tape_save_wav(now += 2000, 2);  // 50 samples
+    tape_save_wav(now += 4000, 0);  // 99 samples, of which 51 fit
+    tape_save_wav(now += 4000, 1);  // none
+    auto full_messages = [&] {
+        return std::count_if(host.status.begin(), host.status.end(), [](const std::string& s) {
+            return s.find("WAV recording full: ") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(full_messages(), 1);
+    EXPECT_TRUE(host.status_contains(path("rec.wav")));
+    tape_close_wav();
+
+    Bytes wav = read_file(path("rec.wav"));
+    ASSERT_EQ(wav.size(), 44u + 101 + 32 + 1);  // with the pad byte
+    EXPECT_EQ(le32_at(wav, 4), wav.size() - 8);
+    EXPECT_EQ(le32_at(wav, 40), 101u + 32);
+    EXPECT_EQ(Bytes(wav.begin() + 44, wav.end() - 1),
+              Bytes(50, 0xBA) + Bytes(51, 0x46) + Bytes(32, 0x80));
+
+    // A new recording says so again when it fills; rewound, it has room again.
+    ASSERT_EQ(tape_create_wav(path("rec.wav"), 44100), 1);
+    tape_set_motor(1, now);
+    tape_save_wav(now += 6000, 2);
+    EXPECT_EQ(full_messages(), 2);
+    tape_rewind();
+    tape_set_motor(1, now);
+    tape_save_wav(now += 2000, 0);
+    EXPECT_EQ(full_messages(), 2);
+    tape_close_wav();
+    EXPECT_EQ(read_file(path("rec.wav")).size(), 44u + 50 + 32);
 }
 
 // An independent reader: Python's wave module (skipped where there is no python3).
