@@ -1,8 +1,13 @@
 #include "bus/typing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "host/host.h"
 
@@ -12,32 +17,49 @@ namespace {
 std::string buffer;
 size_t bas_pointer;
 
-// The typing buffer becomes what make() builds; false, with typing ended, when memory runs out.
+// The typing buffer becomes the text that make() builds, typed from its start. When make()
+// gives no text, or memory runs out while it builds one, the result is false and the text being
+// typed, if any, goes on as it was.
 template <typename Make>
 bool replace_buffer(Make make)
 {
+    std::optional<std::string> text;
     try {
-        buffer = make();
+        text = make();
     } catch (const std::bad_alloc&) {
-        keyboard_type_reset();
+        return false;
+    } catch (const std::length_error&) {  // longer than a string can be
         return false;
     }
+    if (!text)
+        return false;
+    buffer = std::move(*text);
     bas_pointer = 0;
     return true;
 }
 
-bool read_file(const char* path, std::string& contents)
+// The bytes of the file; none when it cannot be read or holds more than a typed text may. The
+// size is checked before reading and again while reading (a device, a file still growing).
+std::optional<std::string> read_text_file(const char* path)
 {
-    FILE* f = fopen(path, "rb");
+    std::error_code no_size;  // not a regular file: reading tells
+    uintmax_t size = std::filesystem::file_size(path, no_size);
+    if (!no_size && size > TYPING_MAX_TEXT)
+        return std::nullopt;
+    std::unique_ptr<FILE, decltype(&fclose)> f(fopen(path, "rb"), &fclose);
     if (!f)
-        return false;
+        return std::nullopt;
+    std::string contents;
     char chunk[4096];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+    while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) {
         contents.append(chunk, n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+        if (contents.size() > TYPING_MAX_TEXT)
+            return std::nullopt;
+    }
+    if (ferror(f.get()))
+        return std::nullopt;
+    return contents;
 }
 
 // The code point of a UTF-8 sequence of 2 to 4 bytes at text[k], and its length; 0 when the
@@ -66,24 +88,28 @@ size_t decode_utf8(std::string_view text, size_t k, char32_t* code_point)
 
 int keyboard_open_from_buffer(const char* text)
 {
-    return replace_buffer([&] { return std::string(text); }) ? 1 : 0;
+    return replace_buffer([&] { return std::optional<std::string>(text); }) ? 1 : 0;
 }
 
 int keyboard_open_bas_file(const char* path)
 {
-    std::string contents;
-    if (!read_file(path, contents))
-        return 0;
-    return replace_buffer([&] { return typing_normalise_line_ends(contents); }) ? 1 : 0;
+    return replace_buffer([&] {
+        std::optional<std::string> contents = read_text_file(path);
+        if (contents)
+            contents = typing_normalise_line_ends(*contents);
+        return contents;
+    }) ? 1 : 0;
 }
 
 int gui_paste_from_clipboard()
 {
-    std::string text;
-    if (!host().clipboard_text(text))
-        return 0;
-    text.resize(std::min(text.size(), text.find('\0')));
-    return replace_buffer([&] {
+    return replace_buffer([]() -> std::optional<std::string> {
+        std::string text;
+        if (!host().clipboard_text(text))
+            return std::nullopt;
+        text.resize(std::min(text.size(), text.find('\0')));
+        if (text.size() > TYPING_MAX_TEXT)
+            return std::nullopt;
         return typing_normalise_line_ends(typing_utf8_to_latin1(text));
     }) ? 1 : 0;
 }

@@ -9,18 +9,27 @@
 // ends made CR LF when they are opened, whatever they were (LF, CR LF or a lone CR).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// The text (up to its terminator) becomes the typing buffer, as it is, replacing a text still
-// being typed. 1, or 0 when memory runs out.
+// The longest text a file or the clipboard may give to type, in bytes. Typed at one character
+// per keyboard poll, no sensible text comes near it; larger ones are refused unread.
+constexpr size_t TYPING_MAX_TEXT = 16 * 1024 * 1024;
+
+// Opening a text replaces a text still being typed. When it fails (0) nothing changes: a text
+// being typed goes on.
+
+// The text (up to its terminator) becomes the typing buffer, as it is. 1, or 0 when memory runs
+// out.
 int keyboard_open_from_buffer(const char* text);
 // The whole file, with its line ends made CR LF, becomes the typing buffer. 1 when the file
-// could be read, else 0 (the typing buffer is then unchanged).
+// could be read, else 0: it cannot be opened or read, is larger than TYPING_MAX_TEXT, or memory
+// runs out.
 int keyboard_open_bas_file(const char* path);
 // The host clipboard's text (up to a NUL), with its line ends made CR LF and characters beyond
 // ASCII made single bytes, becomes the typing buffer. 1 when there was text, 0 when nothing was
-// pasted.
+// pasted: no text, more than TYPING_MAX_TEXT, or memory runs out.
 int gui_paste_from_clipboard();
 
 // The next character for the typing trap, with the machine's own codes for '^' and '`'.

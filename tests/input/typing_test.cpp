@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
 
 #include "bus/memory.h"
@@ -37,9 +39,12 @@ std::string typed()
 class ClipboardHost : public Host {
 public:
     bool has_text = true;
+    bool out_of_memory = false;  // the host runs out of memory fetching the text
     std::string text;
     bool clipboard_text(std::string& t) override
     {
+        if (out_of_memory)
+            throw std::bad_alloc();
         t = text;
         return has_text;
     }
@@ -132,6 +137,27 @@ TEST_F(TypingTest, AMissingFileIsRefusedAndTheTextBeingTypedGoesOn)
     EXPECT_EQ(keyboard_open_bas_file((folder.path + "/missing.bas").c_str()), 0);
     EXPECT_EQ(keyboard_open_bas_file(folder.path.c_str()), 0);  // a folder is no text
     EXPECT_EQ(typed(), "B");
+}
+
+// A text too large to type, or no memory to hold it, is refused and changes nothing: the text
+// being typed goes on, as after any other refusal. The file is sparse, so nothing large is written.
+TEST_F(TypingTest, TextsTooLargeOrWithoutMemoryAreRefusedAndTypingGoesOn)
+{
+    std::string at_limit = folder.write("at-limit.bas", "");
+    std::filesystem::resize_file(at_limit, TYPING_MAX_TEXT);
+    std::string too_large = folder.write("too-large.bas", "");
+    std::filesystem::resize_file(too_large, TYPING_MAX_TEXT + 1);
+    ASSERT_EQ(keyboard_open_bas_file(at_limit.c_str()), 1);
+
+    keyboard_open_from_buffer("ABC");
+    int done;
+    EXPECT_EQ(keyboard_type_bas_file(&done), 'A');
+    EXPECT_EQ(keyboard_open_bas_file(too_large.c_str()), 0);
+    clipboard.text = std::string(TYPING_MAX_TEXT + 1, 'X');
+    EXPECT_EQ(gui_paste_from_clipboard(), 0);
+    clipboard.out_of_memory = true;
+    EXPECT_EQ(gui_paste_from_clipboard(), 0);
+    EXPECT_EQ(typed(), "BC");
 }
 
 TEST_F(TypingTest, ClipboardTextIsTypedWithItsLineEndsMadeCrLf)
