@@ -46,6 +46,7 @@ struct Recording {
 
 FrameBitmap bitmap;
 Recording rec;
+uint64_t size_limit = AVI_SIZE_LIMIT;
 std::vector<uint8_t> encoded;  // the frame being written, reused
 
 // --- RIFF writing -----------------------------------------------------------------------------
@@ -352,7 +353,7 @@ int Video_ConvertBitmap(const AviCanvas& canvas, const uint8_t* pixels)
     }
     uint64_t after = static_cast<uint64_t>(ftell(rec.file)) + frame_size + SOUND_BLOCK_BYTES + 64 +
                      (rec.index.size() + 2) * 16;
-    if (after > AVI_SIZE_LIMIT) {
+    if (after > size_limit) {
         uint32_t frames = rec.frames;
         close_file();
         StatusBarText("Video stream closed at the 1 GB limit of an AVI file. %u frames written.",
@@ -386,3 +387,5 @@ void Video_DestroyBitmap()
 }
 
 uint32_t Video_FramesWritten() { return rec.frames; }
+
+void Video_SetSizeLimit(uint64_t bytes) { size_limit = bytes; }

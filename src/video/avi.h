@@ -43,3 +43,6 @@ void Video_DestroyBitmap();
 
 // Frames written to the open file (or to the last one).
 uint32_t Video_FramesWritten();
+
+// For tests: the size at which recordings stop (AVI_SIZE_LIMIT unless set).
+void Video_SetSizeLimit(uint64_t bytes);

@@ -268,3 +268,43 @@ TEST(Avi, FramesOfAnotherSizeOrAfterClosingAreNotRecorded)
 }
 
 }  // namespace
+
+namespace {
+
+// A recording that reaches the size limit ends cleanly: a valid file with the frames that fit.
+TEST(Avi, TheSizeLimitClosesAValidFile)
+{
+    RecordingHost recorder;
+    host_install(&recorder);
+    Canvas canvas;
+    auto path = std::filesystem::temp_directory_path() / "zelkor-limit.avi";
+    std::vector<int16_t> sound(AVI_SOUND_SAMPLES_PER_FRAME);
+    const uint64_t frame_bytes = 512 * 384 + 8 + AVI_SOUND_SAMPLES_PER_FRAME * 2 + 8 + 2 * 16;
+    Video_SetSizeLimit(20 * frame_bytes);
+    ASSERT_EQ(Video_CreateBitmap(canvas.format()), 1);
+    ASSERT_EQ(Video_OpenOutput(path.c_str(), sound.data()), 1);
+    int accepted = 0;
+    for (int f = 0; f < 40 && Video_ConvertBitmap(canvas.format(), canvas.pixels.data()); ++f)
+        ++accepted;
+    Video_SetSizeLimit(AVI_SIZE_LIMIT);
+    EXPECT_GE(accepted, 15);
+    EXPECT_LT(accepted, 20);
+    EXPECT_EQ(Video_ConvertBitmap(canvas.format(), canvas.pixels.data()), 0);
+    EXPECT_EQ(recorder.status.back(),
+              "Video stream closed at the 1 GB limit of an AVI file. " + std::to_string(accepted) +
+                  " frames written.");
+    EXPECT_LE(std::filesystem::file_size(path), 20 * frame_bytes);
+    Video_DestroyBitmap();
+    host_install(nullptr);
+
+    std::vector<uint8_t> f = read_file(path);
+    std::vector<std::pair<std::string, size_t>> chunks;
+    walk(f, 0, f.size(), chunks);
+    EXPECT_EQ(le32(&f[4]) + 8, f.size());
+    if (system("command -v ffprobe >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(ffprobe(path, "v:0", "nb_read_frames"), std::to_string(accepted));
+    }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
