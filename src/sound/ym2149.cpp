@@ -1,6 +1,7 @@
 #include "sound/ym2149.h"
 
 #include <algorithm>
+#include <array>
 
 #include "sound/sound.h"
 #include "z80/z80.h"
@@ -120,10 +121,13 @@ int envelope_step()
     return static_cast<int>(ramp + ay.envelope_base);
 }
 
-void shift_noise_once()
+// One shift of the 17-bit noise register: bit 0 XOR bit 2 comes in at the top.
+constexpr uint32_t shifted_noise(uint32_t reg)
 {
-    shift_reg = ((((shift_reg ^ (shift_reg >> 2)) & 1) << 16) | (shift_reg >> 1)) & 0x1FFFF;
+    return ((((reg ^ (reg >> 2)) & 1) << 16) | (reg >> 1)) & 0x1FFFF;
 }
+
+void shift_noise_once() { shift_reg = shifted_noise(shift_reg); }
 
 void noise_step()
 {
@@ -173,14 +177,38 @@ uint64_t advance_wrapping(Counter& counter, Counter period, uint64_t step, uint6
     return wraps + (step >= period ? count : total / period);
 }
 
-// The 17-bit noise register shifted `count` times. Fifteen shifts at once: the bits they bring
-// in are bit k XOR bit k+2 for k = 0 to 14, all still in the register.
+// The noise register's shift is linear over the two-element field: a run of n shifts is the
+// n-th power of its 17 x 17 bit matrix. noise_jumps[k] is the matrix of 2^k shifts, stored as
+// the images of the 17 single bits, so a run of any length costs one product per set bit of n.
+using NoiseJump = std::array<uint32_t, 17>;
+
+constexpr uint32_t apply_jump(const NoiseJump& jump, uint32_t reg)
+{
+    uint32_t result = 0;
+    for (int bit = 0; bit < 17; ++bit)
+        if (reg & (uint32_t{1} << bit))
+            result ^= jump[bit];
+    return result;
+}
+
+constexpr std::array<NoiseJump, 64> make_noise_jumps()
+{
+    std::array<NoiseJump, 64> jumps{};
+    for (int bit = 0; bit < 17; ++bit)
+        jumps[0][bit] = shifted_noise(uint32_t{1} << bit);
+    for (int k = 1; k < 64; ++k)
+        for (int bit = 0; bit < 17; ++bit)
+            jumps[k][bit] = apply_jump(jumps[k - 1], jumps[k - 1][bit]);
+    return jumps;
+}
+
+constexpr std::array<NoiseJump, 64> noise_jumps = make_noise_jumps();
+
 void shift_noise(uint64_t count)
 {
-    for (; count >= 15; count -= 15)
-        shift_reg = (shift_reg >> 15) | (((shift_reg ^ (shift_reg >> 2)) & 0x7FFF) << 2);
-    for (; count > 0; --count)
-        shift_noise_once();
+    for (int k = 0; count != 0; ++k, count >>= 1)
+        if (count & 1)
+            shift_reg = apply_jump(noise_jumps[k], shift_reg);
 }
 
 void skip_silence(int count)

@@ -172,318 +172,6 @@ void rotate_accumulator(unsigned result, unsigned carry)
     reg_f() = static_cast<uint8_t>((reg_f() & FLAGS_SZ_PV) | (reg_a() & FLAGS_53) | carry);
 }
 
-inline void execute_unprefixed(uint8_t op)
-{
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& F = z80_state.af.b.l;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
-    uint16_t& BC = z80_state.bc.w;
-    uint16_t& DE = z80_state.de.w;
-    uint16_t& HL = z80_state.hl.w;
-    uint16_t& SP = z80_state.sp;
-    uint16_t& PC = z80_state.pc;
-
-    switch (op) {
-    case 0x00: charge(4); break;  // NOP
-    case 0x01: charge(10); BC = fetch_word(); break;
-    case 0x02: charge(7); mem_write(BC, A); break;
-    case 0x03: charge(6); ++BC; break;
-    case 0x04: charge(4); B = alu_inc(B); break;
-    case 0x05: charge(4); B = alu_dec(B); break;
-    case 0x06: charge(7); B = fetch_byte(); break;
-    case 0x07: charge(4); rotate_accumulator((A << 1) | (A >> 7), A >> 7); break;  // RLCA
-    case 0x08: charge(4); std::swap(z80_state.af.w, z80_state.af_alt.w); break;
-    case 0x09: charge(11); alu_add_word(HL, BC); break;
-    case 0x0A: charge(7); A = mem_read(BC); break;
-    case 0x0B: charge(6); --BC; break;
-    case 0x0C: charge(4); C = alu_inc(C); break;
-    case 0x0D: charge(4); C = alu_dec(C); break;
-    case 0x0E: charge(7); C = fetch_byte(); break;
-    case 0x0F: charge(4); rotate_accumulator((A >> 1) | (A << 7), A & 1); break;  // RRCA
-
-    case 0x10: --B; jump_relative_if(B != 0, 13, 8); break;  // DJNZ
-    case 0x11: charge(10); DE = fetch_word(); break;
-    case 0x12: charge(7); mem_write(DE, A); break;
-    case 0x13: charge(6); ++DE; break;
-    case 0x14: charge(4); D = alu_inc(D); break;
-    case 0x15: charge(4); D = alu_dec(D); break;
-    case 0x16: charge(7); D = fetch_byte(); break;
-    case 0x17: charge(4); rotate_accumulator((A << 1) | (F & Z80_FLAG_C), A >> 7); break;  // RLA
-    case 0x18: jump_relative_if(true); break;
-    case 0x19: charge(11); alu_add_word(HL, DE); break;
-    case 0x1A: charge(7); A = mem_read(DE); break;
-    case 0x1B: charge(6); --DE; break;
-    case 0x1C: charge(4); E = alu_inc(E); break;
-    case 0x1D: charge(4); E = alu_dec(E); break;
-    case 0x1E: charge(7); E = fetch_byte(); break;
-    case 0x1F: charge(4); rotate_accumulator((A >> 1) | ((F & Z80_FLAG_C) << 7), A & 1); break;  // RRA
-
-    case 0x20: jump_relative_if(!flag(Z80_FLAG_Z)); break;
-    case 0x21: charge(10); HL = fetch_word(); break;
-    case 0x22: charge(16); write_word(fetch_word(), HL); break;
-    case 0x23: charge(6); ++HL; break;
-    case 0x24: charge(4); H = alu_inc(H); break;
-    case 0x25: charge(4); H = alu_dec(H); break;
-    case 0x26: charge(7); H = fetch_byte(); break;
-    case 0x27: charge(4); decimal_adjust(); break;
-    case 0x28: jump_relative_if(flag(Z80_FLAG_Z)); break;
-    case 0x29: charge(11); alu_add_word(HL, HL); break;
-    case 0x2A: charge(16); HL = read_word(fetch_word()); break;
-    case 0x2B: charge(6); --HL; break;
-    case 0x2C: charge(4); L = alu_inc(L); break;
-    case 0x2D: charge(4); L = alu_dec(L); break;
-    case 0x2E: charge(7); L = fetch_byte(); break;
-    case 0x2F:  // CPL
-        charge(4);
-        A = static_cast<uint8_t>(~A);
-        F = static_cast<uint8_t>((F & (FLAGS_SZ_PV | Z80_FLAG_C)) | (A & FLAGS_53) | Z80_FLAG_H |
-                                 Z80_FLAG_N);
-        break;
-
-    case 0x30: jump_relative_if(!flag(Z80_FLAG_C)); break;
-    case 0x31: charge(10); SP = fetch_word(); break;
-    case 0x32: charge(13); mem_write(fetch_word(), A); break;
-    case 0x33: charge(6); ++SP; break;
-    case 0x34: charge(11); mem_write(HL, alu_inc(mem_read(HL))); break;
-    case 0x35: charge(11); mem_write(HL, alu_dec(mem_read(HL))); break;
-    case 0x36: charge(10); mem_write(HL, fetch_byte()); break;
-    case 0x37:  // SCF
-        charge(4);
-        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) | Z80_FLAG_C);
-        break;
-    case 0x38: jump_relative_if(flag(Z80_FLAG_C)); break;
-    case 0x39: charge(11); alu_add_word(HL, SP); break;
-    case 0x3A: charge(13); A = mem_read(fetch_word()); break;
-    case 0x3B: charge(6); --SP; break;
-    case 0x3C: charge(4); A = alu_inc(A); break;
-    case 0x3D: charge(4); A = alu_dec(A); break;
-    case 0x3E: charge(7); A = fetch_byte(); break;
-    case 0x3F:  // CCF
-        charge(4);
-        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) |
-                                 ((F & Z80_FLAG_C) ? Z80_FLAG_H : Z80_FLAG_C));
-        break;
-
-    // LD r,r' and ALU A,r
-    case 0x40: charge(4); break;  // LD B,B
-    case 0x41: charge(4); B = C; break;
-    case 0x42: charge(4); B = D; break;
-    case 0x43: charge(4); B = E; break;
-    case 0x44: charge(4); B = H; break;
-    case 0x45: charge(4); B = L; break;
-    case 0x46: charge(7); B = mem_read(HL); break;
-    case 0x47: charge(4); B = A; break;
-    case 0x48: charge(4); C = B; break;
-    case 0x49: charge(4); break;  // LD C,C
-    case 0x4A: charge(4); C = D; break;
-    case 0x4B: charge(4); C = E; break;
-    case 0x4C: charge(4); C = H; break;
-    case 0x4D: charge(4); C = L; break;
-    case 0x4E: charge(7); C = mem_read(HL); break;
-    case 0x4F: charge(4); C = A; break;
-    case 0x50: charge(4); D = B; break;
-    case 0x51: charge(4); D = C; break;
-    case 0x52: charge(4); break;  // LD D,D
-    case 0x53: charge(4); D = E; break;
-    case 0x54: charge(4); D = H; break;
-    case 0x55: charge(4); D = L; break;
-    case 0x56: charge(7); D = mem_read(HL); break;
-    case 0x57: charge(4); D = A; break;
-    case 0x58: charge(4); E = B; break;
-    case 0x59: charge(4); E = C; break;
-    case 0x5A: charge(4); E = D; break;
-    case 0x5B: charge(4); break;  // LD E,E
-    case 0x5C: charge(4); E = H; break;
-    case 0x5D: charge(4); E = L; break;
-    case 0x5E: charge(7); E = mem_read(HL); break;
-    case 0x5F: charge(4); E = A; break;
-    case 0x60: charge(4); H = B; break;
-    case 0x61: charge(4); H = C; break;
-    case 0x62: charge(4); H = D; break;
-    case 0x63: charge(4); H = E; break;
-    case 0x64: charge(4); break;  // LD H,H
-    case 0x65: charge(4); H = L; break;
-    case 0x66: charge(7); H = mem_read(HL); break;
-    case 0x67: charge(4); H = A; break;
-    case 0x68: charge(4); L = B; break;
-    case 0x69: charge(4); L = C; break;
-    case 0x6A: charge(4); L = D; break;
-    case 0x6B: charge(4); L = E; break;
-    case 0x6C: charge(4); L = H; break;
-    case 0x6D: charge(4); break;  // LD L,L
-    case 0x6E: charge(7); L = mem_read(HL); break;
-    case 0x6F: charge(4); L = A; break;
-    case 0x70: charge(7); mem_write(HL, B); break;
-    case 0x71: charge(7); mem_write(HL, C); break;
-    case 0x72: charge(7); mem_write(HL, D); break;
-    case 0x73: charge(7); mem_write(HL, E); break;
-    case 0x74: charge(7); mem_write(HL, H); break;
-    case 0x75: charge(7); mem_write(HL, L); break;
-    case 0x77: charge(7); mem_write(HL, A); break;
-    case 0x78: charge(4); A = B; break;
-    case 0x79: charge(4); A = C; break;
-    case 0x7A: charge(4); A = D; break;
-    case 0x7B: charge(4); A = E; break;
-    case 0x7C: charge(4); A = H; break;
-    case 0x7D: charge(4); A = L; break;
-    case 0x7E: charge(7); A = mem_read(HL); break;
-    case 0x7F: charge(4); break;  // LD A,A
-    case 0x80: charge(4); alu_add(B); break;
-    case 0x81: charge(4); alu_add(C); break;
-    case 0x82: charge(4); alu_add(D); break;
-    case 0x83: charge(4); alu_add(E); break;
-    case 0x84: charge(4); alu_add(H); break;
-    case 0x85: charge(4); alu_add(L); break;
-    case 0x86: charge(7); alu_add(mem_read(HL)); break;
-    case 0x87: charge(4); alu_add(A); break;
-    case 0x88: charge(4); alu_adc(B); break;
-    case 0x89: charge(4); alu_adc(C); break;
-    case 0x8A: charge(4); alu_adc(D); break;
-    case 0x8B: charge(4); alu_adc(E); break;
-    case 0x8C: charge(4); alu_adc(H); break;
-    case 0x8D: charge(4); alu_adc(L); break;
-    case 0x8E: charge(7); alu_adc(mem_read(HL)); break;
-    case 0x8F: charge(4); alu_adc(A); break;
-    case 0x90: charge(4); alu_sub(B); break;
-    case 0x91: charge(4); alu_sub(C); break;
-    case 0x92: charge(4); alu_sub(D); break;
-    case 0x93: charge(4); alu_sub(E); break;
-    case 0x94: charge(4); alu_sub(H); break;
-    case 0x95: charge(4); alu_sub(L); break;
-    case 0x96: charge(7); alu_sub(mem_read(HL)); break;
-    case 0x97: charge(4); alu_sub(A); break;
-    case 0x98: charge(4); alu_sbc(B); break;
-    case 0x99: charge(4); alu_sbc(C); break;
-    case 0x9A: charge(4); alu_sbc(D); break;
-    case 0x9B: charge(4); alu_sbc(E); break;
-    case 0x9C: charge(4); alu_sbc(H); break;
-    case 0x9D: charge(4); alu_sbc(L); break;
-    case 0x9E: charge(7); alu_sbc(mem_read(HL)); break;
-    case 0x9F: charge(4); alu_sbc(A); break;
-    case 0xA0: charge(4); alu_and(B); break;
-    case 0xA1: charge(4); alu_and(C); break;
-    case 0xA2: charge(4); alu_and(D); break;
-    case 0xA3: charge(4); alu_and(E); break;
-    case 0xA4: charge(4); alu_and(H); break;
-    case 0xA5: charge(4); alu_and(L); break;
-    case 0xA6: charge(7); alu_and(mem_read(HL)); break;
-    case 0xA7: charge(4); alu_and(A); break;
-    case 0xA8: charge(4); alu_xor(B); break;
-    case 0xA9: charge(4); alu_xor(C); break;
-    case 0xAA: charge(4); alu_xor(D); break;
-    case 0xAB: charge(4); alu_xor(E); break;
-    case 0xAC: charge(4); alu_xor(H); break;
-    case 0xAD: charge(4); alu_xor(L); break;
-    case 0xAE: charge(7); alu_xor(mem_read(HL)); break;
-    case 0xAF: charge(4); alu_xor(A); break;
-    case 0xB0: charge(4); alu_or(B); break;
-    case 0xB1: charge(4); alu_or(C); break;
-    case 0xB2: charge(4); alu_or(D); break;
-    case 0xB3: charge(4); alu_or(E); break;
-    case 0xB4: charge(4); alu_or(H); break;
-    case 0xB5: charge(4); alu_or(L); break;
-    case 0xB6: charge(7); alu_or(mem_read(HL)); break;
-    case 0xB7: charge(4); alu_or(A); break;
-    case 0xB8: charge(4); alu_cp(B); break;
-    case 0xB9: charge(4); alu_cp(C); break;
-    case 0xBA: charge(4); alu_cp(D); break;
-    case 0xBB: charge(4); alu_cp(E); break;
-    case 0xBC: charge(4); alu_cp(H); break;
-    case 0xBD: charge(4); alu_cp(L); break;
-    case 0xBE: charge(7); alu_cp(mem_read(HL)); break;
-    case 0xBF: charge(4); alu_cp(A); break;
-
-    case 0x76:  // HALT: stay on the opcode until an interrupt is accepted
-        charge(4);
-        --PC;
-        break;
-
-    case 0xC0: return_if(!flag(Z80_FLAG_Z)); break;
-    case 0xC1: charge(10); BC = pop_word(); break;
-    case 0xC2: jump_if(!flag(Z80_FLAG_Z)); break;
-    case 0xC3: jump_if(true); break;
-    case 0xC4: call_if(!flag(Z80_FLAG_Z)); break;
-    case 0xC5: charge(11); push_word(BC); break;
-    case 0xC6: charge(7); alu_add(fetch_byte()); break;
-    case 0xC7: restart(0x00); break;
-    case 0xC8: return_if(flag(Z80_FLAG_Z)); break;
-    case 0xC9: charge(10); PC = pop_word(); break;
-    case 0xCA: jump_if(flag(Z80_FLAG_Z)); break;
-    case 0xCB: count_fetch(); do_CB_instruction(); break;
-    case 0xCC: call_if(flag(Z80_FLAG_Z)); break;
-    case 0xCD: call_if(true); break;
-    case 0xCE: charge(7); alu_adc(fetch_byte()); break;
-    case 0xCF: restart(0x08); break;
-
-    case 0xD0: return_if(!flag(Z80_FLAG_C)); break;
-    case 0xD1: charge(10); DE = pop_word(); break;
-    case 0xD2: jump_if(!flag(Z80_FLAG_C)); break;
-    case 0xD3: charge(11); z80_out(fetch_byte(), A); break;
-    case 0xD4: call_if(!flag(Z80_FLAG_C)); break;
-    case 0xD5: charge(11); push_word(DE); break;
-    case 0xD6: charge(7); alu_sub(fetch_byte()); break;
-    case 0xD7: restart(0x10); break;
-    case 0xD8: return_if(flag(Z80_FLAG_C)); break;
-    case 0xD9:  // EXX
-        charge(4);
-        std::swap(BC, z80_state.bc_alt.w);
-        std::swap(DE, z80_state.de_alt.w);
-        std::swap(HL, z80_state.hl_alt.w);
-        break;
-    case 0xDA: jump_if(flag(Z80_FLAG_C)); break;
-    case 0xDB: charge(10); A = z80_in(fetch_byte()); break;  // 10, not the 11 of the data sheet
-    case 0xDC: call_if(flag(Z80_FLAG_C)); break;
-    case 0xDD: count_fetch(); do_indexed_instruction(z80_state.ix); break;
-    case 0xDE: charge(7); alu_sbc(fetch_byte()); break;
-    case 0xDF: restart(0x18); break;
-
-    case 0xE0: return_if(!flag(Z80_FLAG_PV)); break;
-    case 0xE1: charge(10); HL = pop_word(); break;
-    case 0xE2: jump_if(!flag(Z80_FLAG_PV)); break;
-    case 0xE3: {  // EX (SP),HL: both stack bytes are read before either is written
-        charge(19);
-        const uint16_t top = read_word(SP);
-        write_word(SP, HL);
-        HL = top;
-        break;
-    }
-    case 0xE4: call_if(!flag(Z80_FLAG_PV)); break;
-    case 0xE5: charge(11); push_word(HL); break;
-    case 0xE6: charge(7); alu_and(fetch_byte()); break;
-    case 0xE7: restart(0x20); break;
-    case 0xE8: return_if(flag(Z80_FLAG_PV)); break;
-    case 0xE9: charge(4); PC = HL; break;
-    case 0xEA: jump_if(flag(Z80_FLAG_PV)); break;
-    case 0xEB: charge(4); std::swap(DE, HL); break;
-    case 0xEC: call_if(flag(Z80_FLAG_PV)); break;
-    case 0xED: count_fetch(); do_ED_instruction(); break;
-    case 0xEE: charge(7); alu_xor(fetch_byte()); break;
-    case 0xEF: restart(0x28); break;
-
-    case 0xF0: return_if(!flag(Z80_FLAG_S)); break;
-    case 0xF1: charge(10); z80_state.af.w = pop_word(); break;
-    case 0xF2: jump_if(!flag(Z80_FLAG_S)); break;
-    case 0xF3: charge(4); z80_state.iff1 = z80_state.iff2 = 0; break;  // DI
-    case 0xF4: call_if(!flag(Z80_FLAG_S)); break;
-    case 0xF5: charge(11); push_word(z80_state.af.w); break;
-    case 0xF6: charge(7); alu_or(fetch_byte()); break;
-    case 0xF7: restart(0x30); break;
-    case 0xF8: return_if(flag(Z80_FLAG_S)); break;
-    case 0xF9: charge(6); SP = HL; break;
-    case 0xFA: jump_if(flag(Z80_FLAG_S)); break;
-    case 0xFB: charge(4); z80_state.iff1 = z80_state.iff2 = 1; break;  // EI; see accept_interrupt
-    case 0xFC: call_if(flag(Z80_FLAG_S)); break;
-    case 0xFD: count_fetch(); do_indexed_instruction(z80_state.iy); break;
-    case 0xFE: charge(7); alu_cp(fetch_byte()); break;
-    case 0xFF: restart(0x38); break;
-    }
-}
-
 // --- Interrupts -------------------------------------------------------------------------------
 
 bool interrupt_pending()
@@ -535,31 +223,383 @@ bool interrupt_pending()
 // instruction that overran one call's budget is paid for by the next. The loop itself keeps the
 // budget as "T-states spent since the call began" against the budget at entry, which is the
 // same account as subtracting every instruction's T-states from loop_continuous.
+//
+// The unprefixed instructions are threaded: each ends in its own copy of the loop's tail (the
+// interrupt, budget and breakpoint tests and the next opcode fetch) and jumps from there straight
+// to the next instruction's code, through a table of label addresses (an extension of GCC and
+// Clang). With one shared dispatch jump the host's branch predictor sees every instruction come
+// from the same place; with a jump after each instruction it learns the ROM's sequences.
+
+// Labels named after the opcode: OP(0x3E) is op_0x3E.
+#define OP(opcode) op_##opcode:
+#define OPCODE_ROW(h)                                                                             \
+    &&op_0x##h##0, &&op_0x##h##1, &&op_0x##h##2, &&op_0x##h##3, &&op_0x##h##4, &&op_0x##h##5,     \
+        &&op_0x##h##6, &&op_0x##h##7, &&op_0x##h##8, &&op_0x##h##9, &&op_0x##h##A, &&op_0x##h##B, \
+        &&op_0x##h##C, &&op_0x##h##D, &&op_0x##h##E, &&op_0x##h##F
+
+// Stops before the instruction at PC when it is the armed breakpoint; else fetches its opcode,
+// counts the fetch and jumps to its code.
+#define FETCH_AND_DISPATCH()                                                  \
+    do {                                                                      \
+        if (breakpoint_armed && z80_state.pc == z80_state.breakpoint_address) \
+            goto at_breakpoint;                                               \
+        prev_clock_state = z80_state.t_states;                                \
+        op = fetch_byte();                                                    \
+        count_fetch();                                                        \
+        goto* handlers[op];                                                   \
+    } while (0)
+
+// The end of every instruction: an interrupt due is accepted, the budget tested, the next
+// instruction dispatched.
+#define NEXT                                                                          \
+    do {                                                                              \
+        if (interrupt_pending())                                                      \
+            accept_interrupt(op);                                                     \
+        if (static_cast<int64_t>(z80_state.t_states - start) >= budget)              \
+            goto budget_spent;                                                        \
+        FETCH_AND_DISPATCH();                                                         \
+    } while (0)
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 int z80_run(int32_t cycles)
 {
+    static const void* const handlers[256] = {
+        OPCODE_ROW(0), OPCODE_ROW(1), OPCODE_ROW(2), OPCODE_ROW(3), OPCODE_ROW(4), OPCODE_ROW(5),
+        OPCODE_ROW(6), OPCODE_ROW(7), OPCODE_ROW(8), OPCODE_ROW(9), OPCODE_ROW(A), OPCODE_ROW(B),
+        OPCODE_ROW(C), OPCODE_ROW(D), OPCODE_ROW(E), OPCODE_ROW(F),
+    };
+
     loop_continuous += cycles;
     const int64_t budget = loop_continuous;
     const uint64_t start = z80_state.t_states;
     // Only z80_run latches the breakpoint, and it returns when it does.
     const bool breakpoint_armed =
         z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;
+    uint8_t op;
 
-    for (;;) {
-        if (breakpoint_armed && z80_state.pc == z80_state.breakpoint_address) {
-            // Stop before the instruction, withdrawing what this call has not spent.
-            loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start) - cycles;
-            z80_state.breakpoint_reached = 1;
-            return 1;
-        }
-        prev_clock_state = z80_state.t_states;
-        const uint8_t op = fetch_byte();
-        count_fetch();
-        execute_unprefixed(op);
-        if (interrupt_pending())
-            accept_interrupt(op);
-        if (static_cast<int64_t>(z80_state.t_states - start) >= budget)
-            break;
+    uint8_t& A = z80_state.af.b.h;
+    uint8_t& F = z80_state.af.b.l;
+    uint8_t& B = z80_state.bc.b.h;
+    uint8_t& C = z80_state.bc.b.l;
+    uint8_t& D = z80_state.de.b.h;
+    uint8_t& E = z80_state.de.b.l;
+    uint8_t& H = z80_state.hl.b.h;
+    uint8_t& L = z80_state.hl.b.l;
+    uint16_t& BC = z80_state.bc.w;
+    uint16_t& DE = z80_state.de.w;
+    uint16_t& HL = z80_state.hl.w;
+    uint16_t& SP = z80_state.sp;
+    uint16_t& PC = z80_state.pc;
+
+    FETCH_AND_DISPATCH();
+
+    OP(0x00) charge(4); NEXT;  // NOP
+    OP(0x01) charge(10); BC = fetch_word(); NEXT;
+    OP(0x02) charge(7); mem_write(BC, A); NEXT;
+    OP(0x03) charge(6); ++BC; NEXT;
+    OP(0x04) charge(4); B = alu_inc(B); NEXT;
+    OP(0x05) charge(4); B = alu_dec(B); NEXT;
+    OP(0x06) charge(7); B = fetch_byte(); NEXT;
+    OP(0x07) charge(4); rotate_accumulator((A << 1) | (A >> 7), A >> 7); NEXT;  // RLCA
+    OP(0x08) charge(4); std::swap(z80_state.af.w, z80_state.af_alt.w); NEXT;
+    OP(0x09) charge(11); alu_add_word(HL, BC); NEXT;
+    OP(0x0A) charge(7); A = mem_read(BC); NEXT;
+    OP(0x0B) charge(6); --BC; NEXT;
+    OP(0x0C) charge(4); C = alu_inc(C); NEXT;
+    OP(0x0D) charge(4); C = alu_dec(C); NEXT;
+    OP(0x0E) charge(7); C = fetch_byte(); NEXT;
+    OP(0x0F) charge(4); rotate_accumulator((A >> 1) | (A << 7), A & 1); NEXT;  // RRCA
+
+    OP(0x10) --B; jump_relative_if(B != 0, 13, 8); NEXT;  // DJNZ
+    OP(0x11) charge(10); DE = fetch_word(); NEXT;
+    OP(0x12) charge(7); mem_write(DE, A); NEXT;
+    OP(0x13) charge(6); ++DE; NEXT;
+    OP(0x14) charge(4); D = alu_inc(D); NEXT;
+    OP(0x15) charge(4); D = alu_dec(D); NEXT;
+    OP(0x16) charge(7); D = fetch_byte(); NEXT;
+    OP(0x17) charge(4); rotate_accumulator((A << 1) | (F & Z80_FLAG_C), A >> 7); NEXT;  // RLA
+    OP(0x18) jump_relative_if(true); NEXT;
+    OP(0x19) charge(11); alu_add_word(HL, DE); NEXT;
+    OP(0x1A) charge(7); A = mem_read(DE); NEXT;
+    OP(0x1B) charge(6); --DE; NEXT;
+    OP(0x1C) charge(4); E = alu_inc(E); NEXT;
+    OP(0x1D) charge(4); E = alu_dec(E); NEXT;
+    OP(0x1E) charge(7); E = fetch_byte(); NEXT;
+    OP(0x1F) charge(4); rotate_accumulator((A >> 1) | ((F & Z80_FLAG_C) << 7), A & 1); NEXT;  // RRA
+
+    OP(0x20) jump_relative_if(!flag(Z80_FLAG_Z)); NEXT;
+    OP(0x21) charge(10); HL = fetch_word(); NEXT;
+    OP(0x22) charge(16); write_word(fetch_word(), HL); NEXT;
+    OP(0x23) charge(6); ++HL; NEXT;
+    OP(0x24) charge(4); H = alu_inc(H); NEXT;
+    OP(0x25) charge(4); H = alu_dec(H); NEXT;
+    OP(0x26) charge(7); H = fetch_byte(); NEXT;
+    OP(0x27) charge(4); decimal_adjust(); NEXT;
+    OP(0x28) jump_relative_if(flag(Z80_FLAG_Z)); NEXT;
+    OP(0x29) charge(11); alu_add_word(HL, HL); NEXT;
+    OP(0x2A) charge(16); HL = read_word(fetch_word()); NEXT;
+    OP(0x2B) charge(6); --HL; NEXT;
+    OP(0x2C) charge(4); L = alu_inc(L); NEXT;
+    OP(0x2D) charge(4); L = alu_dec(L); NEXT;
+    OP(0x2E) charge(7); L = fetch_byte(); NEXT;
+    OP(0x2F)  // CPL
+        charge(4);
+        A = static_cast<uint8_t>(~A);
+        F = static_cast<uint8_t>((F & (FLAGS_SZ_PV | Z80_FLAG_C)) | (A & FLAGS_53) | Z80_FLAG_H |
+                                 Z80_FLAG_N);
+        NEXT;
+
+    OP(0x30) jump_relative_if(!flag(Z80_FLAG_C)); NEXT;
+    OP(0x31) charge(10); SP = fetch_word(); NEXT;
+    OP(0x32) charge(13); mem_write(fetch_word(), A); NEXT;
+    OP(0x33) charge(6); ++SP; NEXT;
+    OP(0x34) charge(11); mem_write(HL, alu_inc(mem_read(HL))); NEXT;
+    OP(0x35) charge(11); mem_write(HL, alu_dec(mem_read(HL))); NEXT;
+    OP(0x36) charge(10); mem_write(HL, fetch_byte()); NEXT;
+    OP(0x37)  // SCF
+        charge(4);
+        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) | Z80_FLAG_C);
+        NEXT;
+    OP(0x38) jump_relative_if(flag(Z80_FLAG_C)); NEXT;
+    OP(0x39) charge(11); alu_add_word(HL, SP); NEXT;
+    OP(0x3A) charge(13); A = mem_read(fetch_word()); NEXT;
+    OP(0x3B) charge(6); --SP; NEXT;
+    OP(0x3C) charge(4); A = alu_inc(A); NEXT;
+    OP(0x3D) charge(4); A = alu_dec(A); NEXT;
+    OP(0x3E) charge(7); A = fetch_byte(); NEXT;
+    OP(0x3F)  // CCF
+        charge(4);
+        F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) |
+                                 ((F & Z80_FLAG_C) ? Z80_FLAG_H : Z80_FLAG_C));
+        NEXT;
+
+    // LD r,r' and ALU A,r
+    OP(0x40) charge(4); NEXT;  // LD B,B
+    OP(0x41) charge(4); B = C; NEXT;
+    OP(0x42) charge(4); B = D; NEXT;
+    OP(0x43) charge(4); B = E; NEXT;
+    OP(0x44) charge(4); B = H; NEXT;
+    OP(0x45) charge(4); B = L; NEXT;
+    OP(0x46) charge(7); B = mem_read(HL); NEXT;
+    OP(0x47) charge(4); B = A; NEXT;
+    OP(0x48) charge(4); C = B; NEXT;
+    OP(0x49) charge(4); NEXT;  // LD C,C
+    OP(0x4A) charge(4); C = D; NEXT;
+    OP(0x4B) charge(4); C = E; NEXT;
+    OP(0x4C) charge(4); C = H; NEXT;
+    OP(0x4D) charge(4); C = L; NEXT;
+    OP(0x4E) charge(7); C = mem_read(HL); NEXT;
+    OP(0x4F) charge(4); C = A; NEXT;
+    OP(0x50) charge(4); D = B; NEXT;
+    OP(0x51) charge(4); D = C; NEXT;
+    OP(0x52) charge(4); NEXT;  // LD D,D
+    OP(0x53) charge(4); D = E; NEXT;
+    OP(0x54) charge(4); D = H; NEXT;
+    OP(0x55) charge(4); D = L; NEXT;
+    OP(0x56) charge(7); D = mem_read(HL); NEXT;
+    OP(0x57) charge(4); D = A; NEXT;
+    OP(0x58) charge(4); E = B; NEXT;
+    OP(0x59) charge(4); E = C; NEXT;
+    OP(0x5A) charge(4); E = D; NEXT;
+    OP(0x5B) charge(4); NEXT;  // LD E,E
+    OP(0x5C) charge(4); E = H; NEXT;
+    OP(0x5D) charge(4); E = L; NEXT;
+    OP(0x5E) charge(7); E = mem_read(HL); NEXT;
+    OP(0x5F) charge(4); E = A; NEXT;
+    OP(0x60) charge(4); H = B; NEXT;
+    OP(0x61) charge(4); H = C; NEXT;
+    OP(0x62) charge(4); H = D; NEXT;
+    OP(0x63) charge(4); H = E; NEXT;
+    OP(0x64) charge(4); NEXT;  // LD H,H
+    OP(0x65) charge(4); H = L; NEXT;
+    OP(0x66) charge(7); H = mem_read(HL); NEXT;
+    OP(0x67) charge(4); H = A; NEXT;
+    OP(0x68) charge(4); L = B; NEXT;
+    OP(0x69) charge(4); L = C; NEXT;
+    OP(0x6A) charge(4); L = D; NEXT;
+    OP(0x6B) charge(4); L = E; NEXT;
+    OP(0x6C) charge(4); L = H; NEXT;
+    OP(0x6D) charge(4); NEXT;  // LD L,L
+    OP(0x6E) charge(7); L = mem_read(HL); NEXT;
+    OP(0x6F) charge(4); L = A; NEXT;
+    OP(0x70) charge(7); mem_write(HL, B); NEXT;
+    OP(0x71) charge(7); mem_write(HL, C); NEXT;
+    OP(0x72) charge(7); mem_write(HL, D); NEXT;
+    OP(0x73) charge(7); mem_write(HL, E); NEXT;
+    OP(0x74) charge(7); mem_write(HL, H); NEXT;
+    OP(0x75) charge(7); mem_write(HL, L); NEXT;
+    OP(0x77) charge(7); mem_write(HL, A); NEXT;
+    OP(0x78) charge(4); A = B; NEXT;
+    OP(0x79) charge(4); A = C; NEXT;
+    OP(0x7A) charge(4); A = D; NEXT;
+    OP(0x7B) charge(4); A = E; NEXT;
+    OP(0x7C) charge(4); A = H; NEXT;
+    OP(0x7D) charge(4); A = L; NEXT;
+    OP(0x7E) charge(7); A = mem_read(HL); NEXT;
+    OP(0x7F) charge(4); NEXT;  // LD A,A
+    OP(0x80) charge(4); alu_add(B); NEXT;
+    OP(0x81) charge(4); alu_add(C); NEXT;
+    OP(0x82) charge(4); alu_add(D); NEXT;
+    OP(0x83) charge(4); alu_add(E); NEXT;
+    OP(0x84) charge(4); alu_add(H); NEXT;
+    OP(0x85) charge(4); alu_add(L); NEXT;
+    OP(0x86) charge(7); alu_add(mem_read(HL)); NEXT;
+    OP(0x87) charge(4); alu_add(A); NEXT;
+    OP(0x88) charge(4); alu_adc(B); NEXT;
+    OP(0x89) charge(4); alu_adc(C); NEXT;
+    OP(0x8A) charge(4); alu_adc(D); NEXT;
+    OP(0x8B) charge(4); alu_adc(E); NEXT;
+    OP(0x8C) charge(4); alu_adc(H); NEXT;
+    OP(0x8D) charge(4); alu_adc(L); NEXT;
+    OP(0x8E) charge(7); alu_adc(mem_read(HL)); NEXT;
+    OP(0x8F) charge(4); alu_adc(A); NEXT;
+    OP(0x90) charge(4); alu_sub(B); NEXT;
+    OP(0x91) charge(4); alu_sub(C); NEXT;
+    OP(0x92) charge(4); alu_sub(D); NEXT;
+    OP(0x93) charge(4); alu_sub(E); NEXT;
+    OP(0x94) charge(4); alu_sub(H); NEXT;
+    OP(0x95) charge(4); alu_sub(L); NEXT;
+    OP(0x96) charge(7); alu_sub(mem_read(HL)); NEXT;
+    OP(0x97) charge(4); alu_sub(A); NEXT;
+    OP(0x98) charge(4); alu_sbc(B); NEXT;
+    OP(0x99) charge(4); alu_sbc(C); NEXT;
+    OP(0x9A) charge(4); alu_sbc(D); NEXT;
+    OP(0x9B) charge(4); alu_sbc(E); NEXT;
+    OP(0x9C) charge(4); alu_sbc(H); NEXT;
+    OP(0x9D) charge(4); alu_sbc(L); NEXT;
+    OP(0x9E) charge(7); alu_sbc(mem_read(HL)); NEXT;
+    OP(0x9F) charge(4); alu_sbc(A); NEXT;
+    OP(0xA0) charge(4); alu_and(B); NEXT;
+    OP(0xA1) charge(4); alu_and(C); NEXT;
+    OP(0xA2) charge(4); alu_and(D); NEXT;
+    OP(0xA3) charge(4); alu_and(E); NEXT;
+    OP(0xA4) charge(4); alu_and(H); NEXT;
+    OP(0xA5) charge(4); alu_and(L); NEXT;
+    OP(0xA6) charge(7); alu_and(mem_read(HL)); NEXT;
+    OP(0xA7) charge(4); alu_and(A); NEXT;
+    OP(0xA8) charge(4); alu_xor(B); NEXT;
+    OP(0xA9) charge(4); alu_xor(C); NEXT;
+    OP(0xAA) charge(4); alu_xor(D); NEXT;
+    OP(0xAB) charge(4); alu_xor(E); NEXT;
+    OP(0xAC) charge(4); alu_xor(H); NEXT;
+    OP(0xAD) charge(4); alu_xor(L); NEXT;
+    OP(0xAE) charge(7); alu_xor(mem_read(HL)); NEXT;
+    OP(0xAF) charge(4); alu_xor(A); NEXT;
+    OP(0xB0) charge(4); alu_or(B); NEXT;
+    OP(0xB1) charge(4); alu_or(C); NEXT;
+    OP(0xB2) charge(4); alu_or(D); NEXT;
+    OP(0xB3) charge(4); alu_or(E); NEXT;
+    OP(0xB4) charge(4); alu_or(H); NEXT;
+    OP(0xB5) charge(4); alu_or(L); NEXT;
+    OP(0xB6) charge(7); alu_or(mem_read(HL)); NEXT;
+    OP(0xB7) charge(4); alu_or(A); NEXT;
+    OP(0xB8) charge(4); alu_cp(B); NEXT;
+    OP(0xB9) charge(4); alu_cp(C); NEXT;
+    OP(0xBA) charge(4); alu_cp(D); NEXT;
+    OP(0xBB) charge(4); alu_cp(E); NEXT;
+    OP(0xBC) charge(4); alu_cp(H); NEXT;
+    OP(0xBD) charge(4); alu_cp(L); NEXT;
+    OP(0xBE) charge(7); alu_cp(mem_read(HL)); NEXT;
+    OP(0xBF) charge(4); alu_cp(A); NEXT;
+
+    OP(0x76)  // HALT: stay on the opcode until an interrupt is accepted
+        charge(4);
+        --PC;
+        NEXT;
+
+    OP(0xC0) return_if(!flag(Z80_FLAG_Z)); NEXT;
+    OP(0xC1) charge(10); BC = pop_word(); NEXT;
+    OP(0xC2) jump_if(!flag(Z80_FLAG_Z)); NEXT;
+    OP(0xC3) jump_if(true); NEXT;
+    OP(0xC4) call_if(!flag(Z80_FLAG_Z)); NEXT;
+    OP(0xC5) charge(11); push_word(BC); NEXT;
+    OP(0xC6) charge(7); alu_add(fetch_byte()); NEXT;
+    OP(0xC7) restart(0x00); NEXT;
+    OP(0xC8) return_if(flag(Z80_FLAG_Z)); NEXT;
+    OP(0xC9) charge(10); PC = pop_word(); NEXT;
+    OP(0xCA) jump_if(flag(Z80_FLAG_Z)); NEXT;
+    OP(0xCB) count_fetch(); do_CB_instruction(); NEXT;
+    OP(0xCC) call_if(flag(Z80_FLAG_Z)); NEXT;
+    OP(0xCD) call_if(true); NEXT;
+    OP(0xCE) charge(7); alu_adc(fetch_byte()); NEXT;
+    OP(0xCF) restart(0x08); NEXT;
+
+    OP(0xD0) return_if(!flag(Z80_FLAG_C)); NEXT;
+    OP(0xD1) charge(10); DE = pop_word(); NEXT;
+    OP(0xD2) jump_if(!flag(Z80_FLAG_C)); NEXT;
+    OP(0xD3) charge(11); z80_out(fetch_byte(), A); NEXT;
+    OP(0xD4) call_if(!flag(Z80_FLAG_C)); NEXT;
+    OP(0xD5) charge(11); push_word(DE); NEXT;
+    OP(0xD6) charge(7); alu_sub(fetch_byte()); NEXT;
+    OP(0xD7) restart(0x10); NEXT;
+    OP(0xD8) return_if(flag(Z80_FLAG_C)); NEXT;
+    OP(0xD9)  // EXX
+        charge(4);
+        std::swap(BC, z80_state.bc_alt.w);
+        std::swap(DE, z80_state.de_alt.w);
+        std::swap(HL, z80_state.hl_alt.w);
+        NEXT;
+    OP(0xDA) jump_if(flag(Z80_FLAG_C)); NEXT;
+    OP(0xDB) charge(10); A = z80_in(fetch_byte()); NEXT;  // 10, not the 11 of the data sheet
+    OP(0xDC) call_if(flag(Z80_FLAG_C)); NEXT;
+    OP(0xDD) count_fetch(); do_indexed_instruction(z80_state.ix); NEXT;
+    OP(0xDE) charge(7); alu_sbc(fetch_byte()); NEXT;
+    OP(0xDF) restart(0x18); NEXT;
+
+    OP(0xE0) return_if(!flag(Z80_FLAG_PV)); NEXT;
+    OP(0xE1) charge(10); HL = pop_word(); NEXT;
+    OP(0xE2) jump_if(!flag(Z80_FLAG_PV)); NEXT;
+    OP(0xE3) {  // EX (SP),HL: both stack bytes are read before either is written
+        charge(19);
+        const uint16_t top = read_word(SP);
+        write_word(SP, HL);
+        HL = top;
+        NEXT;
     }
+    OP(0xE4) call_if(!flag(Z80_FLAG_PV)); NEXT;
+    OP(0xE5) charge(11); push_word(HL); NEXT;
+    OP(0xE6) charge(7); alu_and(fetch_byte()); NEXT;
+    OP(0xE7) restart(0x20); NEXT;
+    OP(0xE8) return_if(flag(Z80_FLAG_PV)); NEXT;
+    OP(0xE9) charge(4); PC = HL; NEXT;
+    OP(0xEA) jump_if(flag(Z80_FLAG_PV)); NEXT;
+    OP(0xEB) charge(4); std::swap(DE, HL); NEXT;
+    OP(0xEC) call_if(flag(Z80_FLAG_PV)); NEXT;
+    OP(0xED) count_fetch(); do_ED_instruction(); NEXT;
+    OP(0xEE) charge(7); alu_xor(fetch_byte()); NEXT;
+    OP(0xEF) restart(0x28); NEXT;
+
+    OP(0xF0) return_if(!flag(Z80_FLAG_S)); NEXT;
+    OP(0xF1) charge(10); z80_state.af.w = pop_word(); NEXT;
+    OP(0xF2) jump_if(!flag(Z80_FLAG_S)); NEXT;
+    OP(0xF3) charge(4); z80_state.iff1 = z80_state.iff2 = 0; NEXT;  // DI
+    OP(0xF4) call_if(!flag(Z80_FLAG_S)); NEXT;
+    OP(0xF5) charge(11); push_word(z80_state.af.w); NEXT;
+    OP(0xF6) charge(7); alu_or(fetch_byte()); NEXT;
+    OP(0xF7) restart(0x30); NEXT;
+    OP(0xF8) return_if(flag(Z80_FLAG_S)); NEXT;
+    OP(0xF9) charge(6); SP = HL; NEXT;
+    OP(0xFA) jump_if(flag(Z80_FLAG_S)); NEXT;
+    OP(0xFB) charge(4); z80_state.iff1 = z80_state.iff2 = 1; NEXT;  // EI; see accept_interrupt
+    OP(0xFC) call_if(flag(Z80_FLAG_S)); NEXT;
+    OP(0xFD) count_fetch(); do_indexed_instruction(z80_state.iy); NEXT;
+    OP(0xFE) charge(7); alu_cp(fetch_byte()); NEXT;
+    OP(0xFF) restart(0x38); NEXT;
+
+at_breakpoint:
+    // Stopped before the instruction: what this call has not spent is withdrawn.
+    loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start) - cycles;
+    z80_state.breakpoint_reached = 1;
+    return 1;
+
+budget_spent:
     loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start);
     return 0;
 }
+#pragma GCC diagnostic pop
+
+#undef NEXT
+#undef FETCH_AND_DISPATCH
+#undef OPCODE_ROW
+#undef OP
