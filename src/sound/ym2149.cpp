@@ -185,9 +185,9 @@ using NoiseJump = std::array<uint32_t, 17>;
 constexpr uint32_t apply_jump(const NoiseJump& jump, uint32_t reg)
 {
     uint32_t result = 0;
+    // Without branches: the register's bits are noise, which a branch predictor cannot learn.
     for (int bit = 0; bit < 17; ++bit)
-        if (reg & (uint32_t{1} << bit))
-            result ^= jump[bit];
+        result ^= jump[bit] & (0 - ((reg >> bit) & 1));
     return result;
 }
 

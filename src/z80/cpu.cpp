@@ -174,9 +174,11 @@ void rotate_accumulator(unsigned result, unsigned carry)
 
 // --- Interrupts -------------------------------------------------------------------------------
 
-bool interrupt_pending()
+// One test of both request lines first: neither is raised nearly all of the time.
+[[gnu::always_inline]] inline bool interrupt_pending()
 {
-    return z80_state.irq_line != 0 || (z80_state.nmi_request != 0 && z80_state.nmi_in_service == 0);
+    return (z80_state.irq_line | z80_state.nmi_request) != 0 &&
+           (z80_state.irq_line != 0 || z80_state.nmi_in_service == 0);
 }
 
 // Sampled after every instruction; `op` is the first byte of the instruction just executed.
@@ -241,7 +243,8 @@ bool interrupt_pending()
 // counts the fetch and jumps to its code.
 #define FETCH_AND_DISPATCH()                                                  \
     do {                                                                      \
-        if (breakpoint_armed && z80_state.pc == z80_state.breakpoint_address) \
+        if (__builtin_expect(breakpoint_armed, 0) &&                         \
+            z80_state.pc == z80_state.breakpoint_address)                     \
             goto at_breakpoint;                                               \
         prev_clock_state = z80_state.t_states;                                \
         op = fetch_byte();                                                    \
@@ -253,9 +256,10 @@ bool interrupt_pending()
 // instruction dispatched.
 #define NEXT                                                                          \
     do {                                                                              \
-        if (interrupt_pending())                                                      \
+        if (__builtin_expect(interrupt_pending(), 0))                                 \
             accept_interrupt(op);                                                     \
-        if (static_cast<int64_t>(z80_state.t_states - start) >= budget)              \
+        if (__builtin_expect(static_cast<int64_t>(z80_state.t_states - start) >= budget, \
+                             0))                                                      \
             goto budget_spent;                                                        \
         FETCH_AND_DISPATCH();                                                         \
     } while (0)
