@@ -72,6 +72,8 @@ void joystick_poll()
     }
 }
 
+bool joystick_attached() { return first_attached; }
+
 int input_get_joybuttons()
 {
     JoystickPosition p;

@@ -49,10 +49,12 @@ void joystick_init();
 // Last in start-up: counts and describes the source's joysticks on the standard error stream
 // and takes the first one's dead zones.
 void initJoyInput();
-// The host's joysticks now (the desktop polls a hundred times a second, not on every read of
-// a port): a joystick plugged in after start-up is described and read from then on, and one
+// The host's joysticks now (the desktop polls a hundred times a second while a joystick is
+// attached, once a second while none is; never on a read of a port): a joystick plugged in after start-up is described and read from then on, and one
 // pulled out no longer is.
 void joystick_poll();
+// A joystick is plugged in and read (the desktop polls less often while none is).
+bool joystick_attached();
 
 // The joystick byte above.
 int input_get_joybuttons();

@@ -20,7 +20,10 @@
 #include "video/dib.h"
 
 namespace {
+// The joystick is polled often while one is attached (a game reads it many times a frame); with
+// none attached only plugging one in is awaited, and SDL's event pump is not cheap.
 constexpr int JOYSTICK_POLL_MS = 10;
+constexpr int JOYSTICK_HOTPLUG_POLL_MS = 1000;
 }  // namespace
 
 void DesktopHost::status_text(int part, const std::string& text) { status_bar_set_text(part, text); }
@@ -115,12 +118,19 @@ void DesktopHost::open_joystick()
 {
     joystick_set_source(&joystick_sdl_source);
     initJoyInput();
-    // Joysticks come and go, and their state changes, between two polls a hundredth of a
-    // second apart: the machine reads its port far more often.
+    // The state of an attached joystick is taken in a hundred times a second (the machine
+    // reads its port far more often); joysticks plugged in or pulled out, at every poll.
     if (GenieWindow* window = main_window_get()) {
         auto* poll = new QTimer(window);
-        QObject::connect(poll, &QTimer::timeout, [] { joystick_poll(); });
-        poll->start(JOYSTICK_POLL_MS);
+        const auto interval = [] {
+            return joystick_attached() ? JOYSTICK_POLL_MS : JOYSTICK_HOTPLUG_POLL_MS;
+        };
+        QObject::connect(poll, &QTimer::timeout, [poll, interval] {
+            joystick_poll();
+            if (poll->interval() != interval())
+                poll->setInterval(interval());
+        });
+        poll->start(interval());
     }
 }
 

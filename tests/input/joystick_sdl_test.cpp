@@ -68,18 +68,21 @@ TEST_F(SdlJoystickTest, ReadsGiveTheStateOfTheLastPoll)
 TEST_F(SdlJoystickTest, JoysticksPluggedInAndPulledOutWhileRunning)
 {
     EXPECT_EQ(at(-32768, 0), 0xFB);
+    EXPECT_TRUE(joystick_attached());
     SDL_JoystickClose(pad);
     pad = nullptr;
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     device = -1;
     joystick_poll();
     EXPECT_EQ(z80_in(0xF7), 0xFF);
+    EXPECT_FALSE(joystick_attached());
 
     device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
     pad = SDL_JoystickOpen(device);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
     EXPECT_EQ(at(0, -32768, true), 0xEE);  // up and fire
+    EXPECT_TRUE(joystick_attached());
 }
 
 }  // namespace
