@@ -270,6 +270,7 @@ const JoystickSource scripted_joystick = {
             *p = scripted_position;
             return true;
         },
+    .poll = nullptr,  // read when asked; it never changes
 };
 
 // --- typing and printer -----------------------------------------------------------------------
