@@ -8,7 +8,7 @@
 #   bench/desktop_load.sh [ZELKOR] [SECONDS]     defaults: build/bin/zelkor, 10
 #
 # Goals: at the prompt at most 0.7 % of one core and 100 wake-ups a second; with the screen
-# changing at most 3 % of one core.
+# changing at most 3 % of one core. Last, the floor: a program that only wakes as often.
 set -eu
 
 zelkor=${1:-build/bin/zelkor}
@@ -68,3 +68,9 @@ measure() {
 echo "Desktop at 100 % speed, offscreen, ${seconds} s each:"
 measure "READY prompt, sound on"
 measure "screen changing every frame" "$work/moving.cmd"
+# What the same wake-ups cost with no work at all, on this host now (wakeup_floor is built beside
+# the program): the part of the prompt's figure that no work in the program can remove.
+floor="$(dirname "$zelkor")/wakeup_floor"
+if [ -x "$floor" ]; then
+    "$floor" "$seconds"
+fi
