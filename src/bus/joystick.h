@@ -50,8 +50,8 @@ void joystick_init();
 // and takes the first one's dead zones.
 void initJoyInput();
 // The host's joysticks now (the desktop polls a hundred times a second while a joystick is
-// attached, once a second while none is; never on a read of a port): a joystick plugged in after start-up is described and read from then on, and one
-// pulled out no longer is.
+// attached, once a second while none is; never on a read of a port): a joystick plugged in
+// after start-up is described and read from then on, and one pulled out no longer is.
 void joystick_poll();
 // A joystick is plugged in and read (the desktop polls less often while none is).
 bool joystick_attached();

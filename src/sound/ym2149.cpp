@@ -204,6 +204,7 @@ constexpr std::array<NoiseJump, 64> make_noise_jumps()
 
 constexpr std::array<NoiseJump, 64> noise_jumps = make_noise_jumps();
 
+// The noise register shifted `count` times.
 void shift_noise(uint64_t count)
 {
     for (int k = 0; count != 0; ++k, count >>= 1)
