@@ -241,27 +241,27 @@ void rotate_accumulator(unsigned result, unsigned carry)
 
 // Stops before the instruction at PC when it is the armed breakpoint; else fetches its opcode,
 // counts the fetch and jumps to its code.
-#define FETCH_AND_DISPATCH()                                                  \
-    do {                                                                      \
-        if (__builtin_expect(breakpoint_armed, 0) &&                         \
-            z80_state.pc == z80_state.breakpoint_address)                     \
-            goto at_breakpoint;                                               \
-        prev_clock_state = z80_state.t_states;                                \
-        op = fetch_byte();                                                    \
-        count_fetch();                                                        \
-        goto* handlers[op];                                                   \
+#define FETCH_AND_DISPATCH()                                                \
+    do {                                                                    \
+        if (__builtin_expect(breakpoint_armed, 0) &&                        \
+            z80_state.pc == z80_state.breakpoint_address)                   \
+            goto at_breakpoint;                                             \
+        prev_clock_state = z80_state.t_states;                              \
+        op = fetch_byte();                                                  \
+        count_fetch();                                                      \
+        goto* handlers[op];                                                 \
     } while (0)
 
 // The end of every instruction: an interrupt due is accepted, the budget tested, the next
 // instruction dispatched.
-#define NEXT                                                                          \
-    do {                                                                              \
-        if (__builtin_expect(interrupt_pending(), 0))                                 \
-            accept_interrupt(op);                                                     \
-        if (__builtin_expect(static_cast<int64_t>(z80_state.t_states - start) >= budget, \
-                             0))                                                      \
-            goto budget_spent;                                                        \
-        FETCH_AND_DISPATCH();                                                         \
+#define NEXT                                                                \
+    do {                                                                    \
+        if (__builtin_expect(interrupt_pending(), 0))                       \
+            accept_interrupt(op);                                           \
+        const auto spent = static_cast<int64_t>(z80_state.t_states - start);\
+        if (__builtin_expect(spent >= budget, 0))                           \
+            goto budget_spent;                                              \
+        FETCH_AND_DISPATCH();                                               \
     } while (0)
 
 #pragma GCC diagnostic push
