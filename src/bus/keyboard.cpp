@@ -243,8 +243,9 @@ void held_keys_changed()
 uint64_t tap_hold_states() { return z80_state.clock_hz / 100; }  // 10 ms
 
 // Before the machine reads `row`: keys in that row are seen from now on; taps seen long enough
-// ago go up, and once no tap waits, the modifiers that waited with them.
-void let_go_of_seen_taps(int row)
+// ago go up, and once no tap waits, the modifiers that waited with them. Kept out of line, as
+// read_symbolic: keyboard_read's common path is then a few instructions without a frame.
+[[gnu::noinline]] void let_go_of_seen_taps(int row)
 {
     const uint64_t now = z80_state.t_states;
     bool changed = false;
@@ -279,7 +280,7 @@ void let_go_of_seen_taps(int row)
         held_keys_changed();
 }
 
-uint8_t read_symbolic(int row)
+[[gnu::noinline]] uint8_t read_symbolic(int row)
 {
     if (row == 7) {
         uint8_t shift = next_shift_state ? 1 : 0;

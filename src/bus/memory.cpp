@@ -94,7 +94,7 @@ void apply_patches(uint8_t* image, size_t size, const RomPatchList& list)
 void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
 
 // The address decoder.
-[[gnu::noinline]] uint8_t decode_read(uint16_t address)
+[[gnu::noinline]] uint8_t decode_other_read(uint16_t address)
 {
     switch (address >> 12) {
     case 0x3:
@@ -117,6 +117,14 @@ void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
     default:
         return memory[address];
     }
+}
+
+// The keyboard apart from the rest: a ROM waiting for a key reads it all the time.
+[[gnu::noinline]] uint8_t decode_read(uint16_t address)
+{
+    if ((address & 0xFC00) == 0x3800)
+        return keyboard_read(static_cast<uint8_t>(address));
+    return decode_other_read(address);
 }
 
 [[gnu::noinline]] void decode_write(uint16_t address, uint8_t value)

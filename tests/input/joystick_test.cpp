@@ -34,6 +34,7 @@ const JoystickSource fake_source = {
             *p = fake.position;
             return fake.readable;
         },
+    .poll = nullptr,
 };
 
 class JoystickTest : public ::testing::Test {
