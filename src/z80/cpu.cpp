@@ -254,14 +254,13 @@ void rotate_accumulator(unsigned result, unsigned carry)
 
 // The end of every instruction: an interrupt due is accepted, the budget tested, the next
 // instruction dispatched.
-#define NEXT                                                                \
-    do {                                                                    \
-        if (__builtin_expect(interrupt_pending(), 0))                       \
-            accept_interrupt(op);                                           \
-        const auto spent = static_cast<int64_t>(z80_state.t_states - start);\
-        if (__builtin_expect(spent >= budget, 0))                           \
-            goto budget_spent;                                              \
-        FETCH_AND_DISPATCH();                                               \
+#define NEXT                                                                             \
+    do {                                                                                 \
+        if (__builtin_expect(interrupt_pending(), 0))                                    \
+            accept_interrupt(op);                                                        \
+        if (__builtin_expect(static_cast<int64_t>(z80_state.t_states) >= budget_end, 0)) \
+            goto budget_spent;                                                           \
+        FETCH_AND_DISPATCH();                                                            \
     } while (0)
 
 #pragma GCC diagnostic push
@@ -277,6 +276,8 @@ int z80_run(int32_t cycles)
     loop_continuous += cycles;
     const int64_t budget = loop_continuous;
     const uint64_t start = z80_state.t_states;
+    // The T-state count at which the budget is spent (t_states stays far below 2^63).
+    const int64_t budget_end = static_cast<int64_t>(start) + budget;
     // Only z80_run latches the breakpoint, and it returns when it does.
     const bool breakpoint_armed =
         z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;
