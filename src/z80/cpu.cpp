@@ -248,7 +248,7 @@ void rotate_accumulator(unsigned result, unsigned carry)
             goto at_breakpoint;                                             \
         prev_clock_state = z80_state.t_states;                              \
         op = fetch_byte();                                                  \
-        count_fetch();                                                      \
+        ++fetches;                                                          \
         goto* handlers[op];                                                 \
     } while (0)
 
@@ -256,8 +256,11 @@ void rotate_accumulator(unsigned result, unsigned carry)
 // instruction dispatched.
 #define NEXT                                                                             \
     do {                                                                                 \
-        if (__builtin_expect(interrupt_pending(), 0))                                    \
+        if (__builtin_expect(interrupt_pending(), 0)) {                                  \
+            count_fetches(fetches);                                                      \
+            fetches = 0;                                                                 \
             accept_interrupt(op);                                                        \
+        }                                                                                \
         if (__builtin_expect(static_cast<int64_t>(z80_state.t_states) >= budget_end, 0)) \
             goto budget_spent;                                                           \
         FETCH_AND_DISPATCH();                                                            \
@@ -282,6 +285,10 @@ int z80_run(int32_t cycles)
     const bool breakpoint_armed =
         z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;
     uint8_t op;
+    // Opcode fetches not yet counted into R: R is brought up to date only where it can be seen
+    // (ED's LD A,R and LD R,A and the traps, an interrupt, the return), so that the loop keeps
+    // the count in a register instead of rewriting R in memory at every instruction.
+    unsigned fetches = 0;
 
     uint8_t& A = z80_state.af.b.h;
     uint8_t& F = z80_state.af.b.l;
@@ -524,7 +531,7 @@ int z80_run(int32_t cycles)
     OP(0xC8) return_if(flag(Z80_FLAG_Z)); NEXT;
     OP(0xC9) charge(10); PC = pop_word(); NEXT;
     OP(0xCA) jump_if(flag(Z80_FLAG_Z)); NEXT;
-    OP(0xCB) count_fetch(); do_CB_instruction(); NEXT;
+    OP(0xCB) ++fetches; do_CB_instruction(); NEXT;
     OP(0xCC) call_if(flag(Z80_FLAG_Z)); NEXT;
     OP(0xCD) call_if(true); NEXT;
     OP(0xCE) charge(7); alu_adc(fetch_byte()); NEXT;
@@ -548,7 +555,7 @@ int z80_run(int32_t cycles)
     OP(0xDA) jump_if(flag(Z80_FLAG_C)); NEXT;
     OP(0xDB) charge(10); A = z80_in(fetch_byte()); NEXT;  // 10, not the 11 of the data sheet
     OP(0xDC) call_if(flag(Z80_FLAG_C)); NEXT;
-    OP(0xDD) count_fetch(); do_indexed_instruction(z80_state.ix); NEXT;
+    OP(0xDD) ++fetches; do_indexed_instruction(z80_state.ix); NEXT;
     OP(0xDE) charge(7); alu_sbc(fetch_byte()); NEXT;
     OP(0xDF) restart(0x18); NEXT;
 
@@ -571,7 +578,11 @@ int z80_run(int32_t cycles)
     OP(0xEA) jump_if(flag(Z80_FLAG_PV)); NEXT;
     OP(0xEB) charge(4); std::swap(DE, HL); NEXT;
     OP(0xEC) call_if(flag(Z80_FLAG_PV)); NEXT;
-    OP(0xED) count_fetch(); do_ED_instruction(); NEXT;
+    OP(0xED)  // LD A,R and LD R,A, and the traps, see R as it is
+        count_fetches(fetches + 1);
+        fetches = 0;
+        do_ED_instruction();
+        NEXT;
     OP(0xEE) charge(7); alu_xor(fetch_byte()); NEXT;
     OP(0xEF) restart(0x28); NEXT;
 
@@ -588,17 +599,19 @@ int z80_run(int32_t cycles)
     OP(0xFA) jump_if(flag(Z80_FLAG_S)); NEXT;
     OP(0xFB) charge(4); z80_state.iff1 = z80_state.iff2 = 1; NEXT;  // EI; see accept_interrupt
     OP(0xFC) call_if(flag(Z80_FLAG_S)); NEXT;
-    OP(0xFD) count_fetch(); do_indexed_instruction(z80_state.iy); NEXT;
+    OP(0xFD) ++fetches; do_indexed_instruction(z80_state.iy); NEXT;
     OP(0xFE) charge(7); alu_cp(fetch_byte()); NEXT;
     OP(0xFF) restart(0x38); NEXT;
 
 at_breakpoint:
+    count_fetches(fetches);
     // Stopped before the instruction: what this call has not spent is withdrawn.
     loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start) - cycles;
     z80_state.breakpoint_reached = 1;
     return 1;
 
 budget_spent:
+    count_fetches(fetches);
     loop_continuous = budget - static_cast<int64_t>(z80_state.t_states - start);
     return 0;
 }

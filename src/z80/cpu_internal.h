@@ -78,16 +78,14 @@ constexpr std::array<uint8_t, 256> dec_flags_table = detail::make_table(4);
 
 [[gnu::always_inline]] inline void charge(uint32_t t_states) { z80_state.t_states += t_states; }
 
-// R after one more opcode fetch, by R before it: bits 0-6 count fetches, bit 7 stays (only
-// LD R,A changes it). A table lookup is shorter than the masking in the interpreter's tail.
-constexpr std::array<uint8_t, 256> next_refresh = [] {
-    std::array<uint8_t, 256> t{};
-    for (int r = 0; r < 256; ++r)
-        t[r] = static_cast<uint8_t>((r & 0x80) | ((r + 1) & 0x7F));
-    return t;
-}();
+// Bits 0-6 of R count opcode fetches; bit 7 is only changed by LD R,A.
+[[gnu::always_inline]] inline void count_fetches(unsigned count)
+{
+    const uint8_t r = z80_state.r;
+    z80_state.r = static_cast<uint8_t>((r & 0x80) | ((r + count) & 0x7F));
+}
 
-[[gnu::always_inline]] inline void count_fetch() { z80_state.r = next_refresh[z80_state.r]; }
+[[gnu::always_inline]] inline void count_fetch() { count_fetches(1); }
 
 [[gnu::always_inline]] inline uint8_t fetch_byte() { return mem_read(z80_state.pc++); }
 

@@ -243,6 +243,24 @@ TEST_F(Z80Test, RefreshCountsSevenBitsAndKeepsBitSeven)
     EXPECT_EQ(z80_state.af.b.h, 0x82);  // read after both increments of LD A,R
 }
 
+TEST_F(Z80Test, OneLongRunCountsEveryFetchWhereverRIsSeen)
+{
+    // All in one call: LD R,A; NOP; LD IX,1234h; LD A,R; EI; NOP, then the interrupt that has
+    // waited since the start, then NOPs at 0038h.
+    z80_state.af.b.h = 0x7E;
+    z80_state.interrupt_mode = 1;
+    z80_state.irq_line = 1;
+    load({0xED, 0x4F, 0x00, 0xDD, 0x21, 0x34, 0x12, 0xED, 0x5F, 0xFB, 0x00});
+    EXPECT_EQ(z80_run(9 + 4 + 14 + 9 + 4 + 4), 0);
+    EXPECT_EQ(z80_state.af.b.h, 0x03);  // 7Eh, one NOP, two of the prefix, two of LD A,R
+    EXPECT_EQ(z80_state.pc, 0x0038);
+    EXPECT_EQ(z80_state.r, 0x06);  // EI, NOP and the acceptance after it
+    z80_state.irq_line = 0;
+    EXPECT_EQ(z80_run(13 + 12), 0);  // the acceptance overran the first call by 13 T-states
+    EXPECT_EQ(z80_state.pc, 0x0038 + 3);
+    EXPECT_EQ(z80_state.r, 0x09);  // three NOPs, counted when the call returns
+}
+
 TEST_F(Z80Test, RepeatedTransfersCountEveryStepButASearchOnlyOnce)
 {
     z80_state.bc.w = 3;
