@@ -5,7 +5,9 @@
 
 namespace z80cpu {
 
-void do_CB_instruction()
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] void do_CB_instruction()
 {
     uint8_t& A = z80_state.af.b.h;
     uint8_t& B = z80_state.bc.b.h;
@@ -275,5 +277,6 @@ void do_CB_instruction()
     case 0xFF: charge(8); A |= 0x80; break;
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace z80cpu

@@ -282,7 +282,9 @@ void do_indexed_bit_instruction(uint16_t index)
 
 }  // namespace
 
-void do_indexed_instruction(Z80Pair& xy)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] void do_indexed_instruction(Z80Pair& xy)
 {
     uint8_t& A = z80_state.af.b.h;
     uint8_t& B = z80_state.bc.b.h;
@@ -411,5 +413,6 @@ void do_indexed_instruction(Z80Pair& xy)
         break;
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace z80cpu

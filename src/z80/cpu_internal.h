@@ -280,7 +280,8 @@ inline uint8_t op_sra(uint8_t v) { return shifted((v >> 1) | (v & 0x80), v & 1);
 
 // --- The prefixed decoders ----------------------------------------------------------------------
 // Each fetches its own opcode bytes and charges its own T-states; the caller has counted R for
-// both the prefix and the prefixed instruction.
+// both the prefix and the prefixed instruction. CB and DD/FD are forced inline into the loop
+// (link-time optimisation does it across files): the ROM's keyboard scan uses both all the time.
 
 void do_CB_instruction();
 void do_indexed_instruction(Z80Pair& index_register);
