@@ -7,7 +7,6 @@
 //   wakeup_floor [SECONDS]     default 10
 #include <ctime>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -60,7 +59,7 @@ int main(int argc, char** argv)
     end = start;
     end.tv_sec += seconds;
 
-    std::atomic<long> audio_wakes{0};
+    long audio_wakes = 0;  // read after the join
     std::thread audio([&] { audio_wakes = wake_every(AUDIO_BUFFER_NS, end); });
     const long frame_wakes = wake_every(FRAME_NS, end);
     audio.join();

@@ -93,18 +93,14 @@ void apply_patches(uint8_t* image, size_t size, const RomPatchList& list)
 
 void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
 
-// The address decoder.
+// The address decoder, the keyboard's page apart (decode_read answers it).
 [[gnu::noinline]] uint8_t decode_other_read(uint16_t address)
 {
     switch (address >> 12) {
     case 0x3:
-        if (address < 0x3700)
-            return memory[address];  // EPROM
-        if (address < 0x3800)
+        if (address >= 0x3700 && address < 0x3800)
             return device_page_read(address);
-        if (address < 0x3C00)
-            return keyboard_read(static_cast<uint8_t>(address));
-        return memory[address];  // video RAM
+        return memory[address];  // EPROM, video RAM
     case 0x8:
     case 0x9:
     case 0xA:

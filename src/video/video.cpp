@@ -123,13 +123,14 @@ constexpr auto block_lines = [] {
     return table;
 }();
 
-// The 6-pixel pattern (bit 5 leftmost) of scan line `line` of the cell showing `code`.
-unsigned cell_pattern(uint8_t code, int line)
+// The line patterns of the cell showing `code`: its glyph's, or its block graphic's.
+const uint8_t* cell_lines(uint8_t code)
 {
-    if (code < 128)
-        return current_charset[code * GLYPH_BYTES + line] & 63;
-    return block_lines[code & 63][line];
+    return code < 128 ? current_charset + code * GLYPH_BYTES : block_lines[code & 63].data();
 }
+
+// The 6-pixel pattern (bit 5 leftmost) of scan line `line` of the cell showing `code`.
+unsigned cell_pattern(uint8_t code, int line) { return cell_lines(code)[line] & 63u; }
 
 // Six pixels of scan line `line` of the cell showing `code`.
 void draw_cell_line(uint8_t* out, uint8_t code, int line)
@@ -331,8 +332,7 @@ void cells_of_row(int r, const uint8_t* (&lines)[SCREEN_COLUMNS])
 {
     const uint8_t* codes = memory_get_video_ram_ptr() + r * SCREEN_COLUMNS;
     for (int k = 0; k < SCREEN_COLUMNS; ++k)
-        lines[k] = codes[k] < 128 ? current_charset + codes[k] * GLYPH_BYTES
-                                  : block_lines[codes[k] & 63].data();
+        lines[k] = cell_lines(codes[k]);
 }
 
 void draw_rows_direct(uint8_t* canvas_pixels, bool dbl_scan, int first, int end)
