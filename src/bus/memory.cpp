@@ -18,6 +18,8 @@ uint8_t active_rom[12288];
 uint8_t current_eprom[2048];
 int32_t ram_mask = 0x3FFF;
 int32_t screen_dirty;
+const uint8_t* bus_read_pages[BUS_PAGES];
+uint8_t* bus_write_pages[BUS_PAGES];
 
 namespace {
 
@@ -143,19 +145,14 @@ void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
     screen_dirty = 1;
 }
 
-// Memory in pages of 1 KB. A page that reads (or takes writes) as plain bytes has a pointer to
-// them, and the access is a load or a store; a null page sends the access to the address
-// decoder (devices, the keyboard, ROM and video RAM writes), which gives the same result.
-constexpr int PAGE_BITS = 10;
-constexpr uint16_t PAGE_MASK = (1u << PAGE_BITS) - 1;
-constexpr int PAGES = 65536 >> PAGE_BITS;
-const uint8_t* read_pages[PAGES];
-uint8_t* write_pages[PAGES];
-
-constexpr int page_of(uint16_t address) { return address >> PAGE_BITS; }
+// Memory in pages of 1 KB (bus_read_pages and bus_write_pages of z80/z80_bus.h). A page that
+// reads (or takes writes) as plain bytes has a pointer to them, and the access is a load or a
+// store; a null page sends the access to the address decoder (devices, the keyboard, ROM and
+// video RAM writes), which gives the same result.
+constexpr int page_of(uint16_t address) { return address >> BUS_PAGE_BITS; }
 
 // What the upper 32 KB read as when only 16 KB of RAM is fitted.
-uint8_t unfitted_page[1 << PAGE_BITS];
+uint8_t unfitted_page[1 << BUS_PAGE_BITS];
 
 bool use_page_tables = true;
 
@@ -165,13 +162,13 @@ bool use_page_tables = true;
 void map_pages()
 {
     std::memset(unfitted_page, 0xFF, sizeof unfitted_page);
-    for (int page = 0; page < PAGES; ++page) {
-        const auto address = static_cast<uint16_t>(page << PAGE_BITS);
+    for (int page = 0; page < BUS_PAGES; ++page) {
+        const auto address = static_cast<uint16_t>(page << BUS_PAGE_BITS);
         uint8_t* bytes = memory + address;
         const bool decoded_read = page == page_of(0x3400) || page == page_of(0x3800);
         const uint8_t* read = address >= 0x8000 && ram_mask == 0x3FFF ? unfitted_page : bytes;
-        read_pages[page] = use_page_tables && !decoded_read ? read : nullptr;
-        write_pages[page] = use_page_tables && address >= 0x4000 ? bytes : nullptr;
+        bus_read_pages[page] = use_page_tables && !decoded_read ? read : nullptr;
+        bus_write_pages[page] = use_page_tables && address >= 0x4000 ? bytes : nullptr;
     }
 }
 
@@ -190,15 +187,15 @@ void memory_use_page_tables(bool on)
 #pragma GCC diagnostic ignored "-Wattributes"
 [[gnu::always_inline]] uint8_t mem_read(uint16_t address)
 {
-    const uint8_t* page = read_pages[address >> PAGE_BITS];
-    return page ? page[address & PAGE_MASK] : decode_read(address);
+    const uint8_t* page = bus_read_pages[address >> BUS_PAGE_BITS];
+    return page ? page[address & BUS_PAGE_MASK] : decode_read(address);
 }
 
 [[gnu::always_inline]] void mem_write(uint16_t address, uint8_t value)
 {
-    uint8_t* page = write_pages[address >> PAGE_BITS];
+    uint8_t* page = bus_write_pages[address >> BUS_PAGE_BITS];
     if (page)
-        page[address & PAGE_MASK] = value;
+        page[address & BUS_PAGE_MASK] = value;
     else
         decode_write(address, value);
 }

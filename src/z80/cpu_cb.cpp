@@ -7,7 +7,7 @@ namespace z80cpu {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
-[[gnu::always_inline]] void do_CB_instruction()
+[[gnu::always_inline]] void Core::do_CB_instruction()
 {
     uint8_t& A = z80_state.af.b.h;
     uint8_t& B = z80_state.bc.b.h;
@@ -25,7 +25,7 @@ namespace z80cpu {
     case 0x03: charge(8); E = op_rlc(E); break;
     case 0x04: charge(8); H = op_rlc(H); break;
     case 0x05: charge(8); L = op_rlc(L); break;
-    case 0x06: charge(15); mem_write(HL, op_rlc(mem_read(HL))); break;
+    case 0x06: charge(15); write_byte(HL, op_rlc(read_byte(HL))); break;
     case 0x07: charge(8); A = op_rlc(A); break;
     case 0x08: charge(8); B = op_rrc(B); break;
     case 0x09: charge(8); C = op_rrc(C); break;
@@ -33,7 +33,7 @@ namespace z80cpu {
     case 0x0B: charge(8); E = op_rrc(E); break;
     case 0x0C: charge(8); H = op_rrc(H); break;
     case 0x0D: charge(8); L = op_rrc(L); break;
-    case 0x0E: charge(15); mem_write(HL, op_rrc(mem_read(HL))); break;
+    case 0x0E: charge(15); write_byte(HL, op_rrc(read_byte(HL))); break;
     case 0x0F: charge(8); A = op_rrc(A); break;
     case 0x10: charge(8); B = op_rl(B); break;
     case 0x11: charge(8); C = op_rl(C); break;
@@ -41,7 +41,7 @@ namespace z80cpu {
     case 0x13: charge(8); E = op_rl(E); break;
     case 0x14: charge(8); H = op_rl(H); break;
     case 0x15: charge(8); L = op_rl(L); break;
-    case 0x16: charge(15); mem_write(HL, op_rl(mem_read(HL))); break;
+    case 0x16: charge(15); write_byte(HL, op_rl(read_byte(HL))); break;
     case 0x17: charge(8); A = op_rl(A); break;
     case 0x18: charge(8); B = op_rr(B); break;
     case 0x19: charge(8); C = op_rr(C); break;
@@ -49,7 +49,7 @@ namespace z80cpu {
     case 0x1B: charge(8); E = op_rr(E); break;
     case 0x1C: charge(8); H = op_rr(H); break;
     case 0x1D: charge(8); L = op_rr(L); break;
-    case 0x1E: charge(15); mem_write(HL, op_rr(mem_read(HL))); break;
+    case 0x1E: charge(15); write_byte(HL, op_rr(read_byte(HL))); break;
     case 0x1F: charge(8); A = op_rr(A); break;
     case 0x20: charge(8); B = op_sla(B); break;
     case 0x21: charge(8); C = op_sla(C); break;
@@ -57,7 +57,7 @@ namespace z80cpu {
     case 0x23: charge(8); E = op_sla(E); break;
     case 0x24: charge(8); H = op_sla(H); break;
     case 0x25: charge(8); L = op_sla(L); break;
-    case 0x26: charge(15); mem_write(HL, op_sla(mem_read(HL))); break;
+    case 0x26: charge(15); write_byte(HL, op_sla(read_byte(HL))); break;
     case 0x27: charge(8); A = op_sla(A); break;
     case 0x28: charge(8); B = op_sra(B); break;
     case 0x29: charge(8); C = op_sra(C); break;
@@ -65,7 +65,7 @@ namespace z80cpu {
     case 0x2B: charge(8); E = op_sra(E); break;
     case 0x2C: charge(8); H = op_sra(H); break;
     case 0x2D: charge(8); L = op_sra(L); break;
-    case 0x2E: charge(15); mem_write(HL, op_sra(mem_read(HL))); break;
+    case 0x2E: charge(15); write_byte(HL, op_sra(read_byte(HL))); break;
     case 0x2F: charge(8); A = op_sra(A); break;
     case 0x30: charge(8); B = op_sll(B); break;
     case 0x31: charge(8); C = op_sll(C); break;
@@ -73,7 +73,7 @@ namespace z80cpu {
     case 0x33: charge(8); E = op_sll(E); break;
     case 0x34: charge(8); H = op_sll(H); break;
     case 0x35: charge(8); L = op_sll(L); break;
-    case 0x36: charge(15); mem_write(HL, op_sll(mem_read(HL))); break;
+    case 0x36: charge(15); write_byte(HL, op_sll(read_byte(HL))); break;
     case 0x37: charge(8); A = op_sll(A); break;
     case 0x38: charge(8); B = op_srl(B); break;
     case 0x39: charge(8); C = op_srl(C); break;
@@ -81,7 +81,7 @@ namespace z80cpu {
     case 0x3B: charge(8); E = op_srl(E); break;
     case 0x3C: charge(8); H = op_srl(H); break;
     case 0x3D: charge(8); L = op_srl(L); break;
-    case 0x3E: charge(15); mem_write(HL, op_srl(mem_read(HL))); break;
+    case 0x3E: charge(15); write_byte(HL, op_srl(read_byte(HL))); break;
     case 0x3F: charge(8); A = op_srl(A); break;
     case 0x40: charge(8); op_bit(0, B, B); break;
     case 0x41: charge(8); op_bit(0, C, C); break;
@@ -89,7 +89,7 @@ namespace z80cpu {
     case 0x43: charge(8); op_bit(0, E, E); break;
     case 0x44: charge(8); op_bit(0, H, H); break;
     case 0x45: charge(8); op_bit(0, L, L); break;
-    case 0x46: charge(12); op_bit(0, mem_read(HL), 0); break;
+    case 0x46: charge(12); op_bit(0, read_byte(HL), 0); break;
     case 0x47: charge(8); op_bit(0, A, A); break;
     case 0x48: charge(8); op_bit(1, B, B); break;
     case 0x49: charge(8); op_bit(1, C, C); break;
@@ -97,7 +97,7 @@ namespace z80cpu {
     case 0x4B: charge(8); op_bit(1, E, E); break;
     case 0x4C: charge(8); op_bit(1, H, H); break;
     case 0x4D: charge(8); op_bit(1, L, L); break;
-    case 0x4E: charge(12); op_bit(1, mem_read(HL), 0); break;
+    case 0x4E: charge(12); op_bit(1, read_byte(HL), 0); break;
     case 0x4F: charge(8); op_bit(1, A, A); break;
     case 0x50: charge(8); op_bit(2, B, B); break;
     case 0x51: charge(8); op_bit(2, C, C); break;
@@ -105,7 +105,7 @@ namespace z80cpu {
     case 0x53: charge(8); op_bit(2, E, E); break;
     case 0x54: charge(8); op_bit(2, H, H); break;
     case 0x55: charge(8); op_bit(2, L, L); break;
-    case 0x56: charge(12); op_bit(2, mem_read(HL), 0); break;
+    case 0x56: charge(12); op_bit(2, read_byte(HL), 0); break;
     case 0x57: charge(8); op_bit(2, A, A); break;
     case 0x58: charge(8); op_bit(3, B, B); break;
     case 0x59: charge(8); op_bit(3, C, C); break;
@@ -113,7 +113,7 @@ namespace z80cpu {
     case 0x5B: charge(8); op_bit(3, E, E); break;
     case 0x5C: charge(8); op_bit(3, H, H); break;
     case 0x5D: charge(8); op_bit(3, L, L); break;
-    case 0x5E: charge(12); op_bit(3, mem_read(HL), 0); break;
+    case 0x5E: charge(12); op_bit(3, read_byte(HL), 0); break;
     case 0x5F: charge(8); op_bit(3, A, A); break;
     case 0x60: charge(8); op_bit(4, B, B); break;
     case 0x61: charge(8); op_bit(4, C, C); break;
@@ -121,7 +121,7 @@ namespace z80cpu {
     case 0x63: charge(8); op_bit(4, E, E); break;
     case 0x64: charge(8); op_bit(4, H, H); break;
     case 0x65: charge(8); op_bit(4, L, L); break;
-    case 0x66: charge(12); op_bit(4, mem_read(HL), 0); break;
+    case 0x66: charge(12); op_bit(4, read_byte(HL), 0); break;
     case 0x67: charge(8); op_bit(4, A, A); break;
     case 0x68: charge(8); op_bit(5, B, B); break;
     case 0x69: charge(8); op_bit(5, C, C); break;
@@ -129,7 +129,7 @@ namespace z80cpu {
     case 0x6B: charge(8); op_bit(5, E, E); break;
     case 0x6C: charge(8); op_bit(5, H, H); break;
     case 0x6D: charge(8); op_bit(5, L, L); break;
-    case 0x6E: charge(12); op_bit(5, mem_read(HL), 0); break;
+    case 0x6E: charge(12); op_bit(5, read_byte(HL), 0); break;
     case 0x6F: charge(8); op_bit(5, A, A); break;
     case 0x70: charge(8); op_bit(6, B, B); break;
     case 0x71: charge(8); op_bit(6, C, C); break;
@@ -137,7 +137,7 @@ namespace z80cpu {
     case 0x73: charge(8); op_bit(6, E, E); break;
     case 0x74: charge(8); op_bit(6, H, H); break;
     case 0x75: charge(8); op_bit(6, L, L); break;
-    case 0x76: charge(12); op_bit(6, mem_read(HL), 0); break;
+    case 0x76: charge(12); op_bit(6, read_byte(HL), 0); break;
     case 0x77: charge(8); op_bit(6, A, A); break;
     case 0x78: charge(8); op_bit(7, B, B); break;
     case 0x79: charge(8); op_bit(7, C, C); break;
@@ -145,7 +145,7 @@ namespace z80cpu {
     case 0x7B: charge(8); op_bit(7, E, E); break;
     case 0x7C: charge(8); op_bit(7, H, H); break;
     case 0x7D: charge(8); op_bit(7, L, L); break;
-    case 0x7E: charge(12); op_bit(7, mem_read(HL), 0); break;
+    case 0x7E: charge(12); op_bit(7, read_byte(HL), 0); break;
     case 0x7F: charge(8); op_bit(7, A, A); break;
     case 0x80: charge(8); B &= 0xFE; break;
     case 0x81: charge(8); C &= 0xFE; break;
@@ -153,7 +153,7 @@ namespace z80cpu {
     case 0x83: charge(8); E &= 0xFE; break;
     case 0x84: charge(8); H &= 0xFE; break;
     case 0x85: charge(8); L &= 0xFE; break;
-    case 0x86: charge(15); mem_write(HL, mem_read(HL) & 0xFE); break;
+    case 0x86: charge(15); write_byte(HL, read_byte(HL) & 0xFE); break;
     case 0x87: charge(8); A &= 0xFE; break;
     case 0x88: charge(8); B &= 0xFD; break;
     case 0x89: charge(8); C &= 0xFD; break;
@@ -161,7 +161,7 @@ namespace z80cpu {
     case 0x8B: charge(8); E &= 0xFD; break;
     case 0x8C: charge(8); H &= 0xFD; break;
     case 0x8D: charge(8); L &= 0xFD; break;
-    case 0x8E: charge(15); mem_write(HL, mem_read(HL) & 0xFD); break;
+    case 0x8E: charge(15); write_byte(HL, read_byte(HL) & 0xFD); break;
     case 0x8F: charge(8); A &= 0xFD; break;
     case 0x90: charge(8); B &= 0xFB; break;
     case 0x91: charge(8); C &= 0xFB; break;
@@ -169,7 +169,7 @@ namespace z80cpu {
     case 0x93: charge(8); E &= 0xFB; break;
     case 0x94: charge(8); H &= 0xFB; break;
     case 0x95: charge(8); L &= 0xFB; break;
-    case 0x96: charge(15); mem_write(HL, mem_read(HL) & 0xFB); break;
+    case 0x96: charge(15); write_byte(HL, read_byte(HL) & 0xFB); break;
     case 0x97: charge(8); A &= 0xFB; break;
     case 0x98: charge(8); B &= 0xF7; break;
     case 0x99: charge(8); C &= 0xF7; break;
@@ -177,7 +177,7 @@ namespace z80cpu {
     case 0x9B: charge(8); E &= 0xF7; break;
     case 0x9C: charge(8); H &= 0xF7; break;
     case 0x9D: charge(8); L &= 0xF7; break;
-    case 0x9E: charge(15); mem_write(HL, mem_read(HL) & 0xF7); break;
+    case 0x9E: charge(15); write_byte(HL, read_byte(HL) & 0xF7); break;
     case 0x9F: charge(8); A &= 0xF7; break;
     case 0xA0: charge(8); B &= 0xEF; break;
     case 0xA1: charge(8); C &= 0xEF; break;
@@ -185,7 +185,7 @@ namespace z80cpu {
     case 0xA3: charge(8); E &= 0xEF; break;
     case 0xA4: charge(8); H &= 0xEF; break;
     case 0xA5: charge(8); L &= 0xEF; break;
-    case 0xA6: charge(15); mem_write(HL, mem_read(HL) & 0xEF); break;
+    case 0xA6: charge(15); write_byte(HL, read_byte(HL) & 0xEF); break;
     case 0xA7: charge(8); A &= 0xEF; break;
     case 0xA8: charge(8); B &= 0xDF; break;
     case 0xA9: charge(8); C &= 0xDF; break;
@@ -193,7 +193,7 @@ namespace z80cpu {
     case 0xAB: charge(8); E &= 0xDF; break;
     case 0xAC: charge(8); H &= 0xDF; break;
     case 0xAD: charge(8); L &= 0xDF; break;
-    case 0xAE: charge(15); mem_write(HL, mem_read(HL) & 0xDF); break;
+    case 0xAE: charge(15); write_byte(HL, read_byte(HL) & 0xDF); break;
     case 0xAF: charge(8); A &= 0xDF; break;
     case 0xB0: charge(8); B &= 0xBF; break;
     case 0xB1: charge(8); C &= 0xBF; break;
@@ -201,7 +201,7 @@ namespace z80cpu {
     case 0xB3: charge(8); E &= 0xBF; break;
     case 0xB4: charge(8); H &= 0xBF; break;
     case 0xB5: charge(8); L &= 0xBF; break;
-    case 0xB6: charge(15); mem_write(HL, mem_read(HL) & 0xBF); break;
+    case 0xB6: charge(15); write_byte(HL, read_byte(HL) & 0xBF); break;
     case 0xB7: charge(8); A &= 0xBF; break;
     case 0xB8: charge(8); B &= 0x7F; break;
     case 0xB9: charge(8); C &= 0x7F; break;
@@ -209,7 +209,7 @@ namespace z80cpu {
     case 0xBB: charge(8); E &= 0x7F; break;
     case 0xBC: charge(8); H &= 0x7F; break;
     case 0xBD: charge(8); L &= 0x7F; break;
-    case 0xBE: charge(15); mem_write(HL, mem_read(HL) & 0x7F); break;
+    case 0xBE: charge(15); write_byte(HL, read_byte(HL) & 0x7F); break;
     case 0xBF: charge(8); A &= 0x7F; break;
     case 0xC0: charge(8); B |= 0x01; break;
     case 0xC1: charge(8); C |= 0x01; break;
@@ -217,7 +217,7 @@ namespace z80cpu {
     case 0xC3: charge(8); E |= 0x01; break;
     case 0xC4: charge(8); H |= 0x01; break;
     case 0xC5: charge(8); L |= 0x01; break;
-    case 0xC6: charge(15); mem_write(HL, mem_read(HL) | 0x01); break;
+    case 0xC6: charge(15); write_byte(HL, read_byte(HL) | 0x01); break;
     case 0xC7: charge(8); A |= 0x01; break;
     case 0xC8: charge(8); B |= 0x02; break;
     case 0xC9: charge(8); C |= 0x02; break;
@@ -225,7 +225,7 @@ namespace z80cpu {
     case 0xCB: charge(8); E |= 0x02; break;
     case 0xCC: charge(8); H |= 0x02; break;
     case 0xCD: charge(8); L |= 0x02; break;
-    case 0xCE: charge(15); mem_write(HL, mem_read(HL) | 0x02); break;
+    case 0xCE: charge(15); write_byte(HL, read_byte(HL) | 0x02); break;
     case 0xCF: charge(8); A |= 0x02; break;
     case 0xD0: charge(8); B |= 0x04; break;
     case 0xD1: charge(8); C |= 0x04; break;
@@ -233,7 +233,7 @@ namespace z80cpu {
     case 0xD3: charge(8); E |= 0x04; break;
     case 0xD4: charge(8); H |= 0x04; break;
     case 0xD5: charge(8); L |= 0x04; break;
-    case 0xD6: charge(15); mem_write(HL, mem_read(HL) | 0x04); break;
+    case 0xD6: charge(15); write_byte(HL, read_byte(HL) | 0x04); break;
     case 0xD7: charge(8); A |= 0x04; break;
     case 0xD8: charge(8); B |= 0x08; break;
     case 0xD9: charge(8); C |= 0x08; break;
@@ -241,7 +241,7 @@ namespace z80cpu {
     case 0xDB: charge(8); E |= 0x08; break;
     case 0xDC: charge(8); H |= 0x08; break;
     case 0xDD: charge(8); L |= 0x08; break;
-    case 0xDE: charge(15); mem_write(HL, mem_read(HL) | 0x08); break;
+    case 0xDE: charge(15); write_byte(HL, read_byte(HL) | 0x08); break;
     case 0xDF: charge(8); A |= 0x08; break;
     case 0xE0: charge(8); B |= 0x10; break;
     case 0xE1: charge(8); C |= 0x10; break;
@@ -249,7 +249,7 @@ namespace z80cpu {
     case 0xE3: charge(8); E |= 0x10; break;
     case 0xE4: charge(8); H |= 0x10; break;
     case 0xE5: charge(8); L |= 0x10; break;
-    case 0xE6: charge(15); mem_write(HL, mem_read(HL) | 0x10); break;
+    case 0xE6: charge(15); write_byte(HL, read_byte(HL) | 0x10); break;
     case 0xE7: charge(8); A |= 0x10; break;
     case 0xE8: charge(8); B |= 0x20; break;
     case 0xE9: charge(8); C |= 0x20; break;
@@ -257,7 +257,7 @@ namespace z80cpu {
     case 0xEB: charge(8); E |= 0x20; break;
     case 0xEC: charge(8); H |= 0x20; break;
     case 0xED: charge(8); L |= 0x20; break;
-    case 0xEE: charge(15); mem_write(HL, mem_read(HL) | 0x20); break;
+    case 0xEE: charge(15); write_byte(HL, read_byte(HL) | 0x20); break;
     case 0xEF: charge(8); A |= 0x20; break;
     case 0xF0: charge(8); B |= 0x40; break;
     case 0xF1: charge(8); C |= 0x40; break;
@@ -265,7 +265,7 @@ namespace z80cpu {
     case 0xF3: charge(8); E |= 0x40; break;
     case 0xF4: charge(8); H |= 0x40; break;
     case 0xF5: charge(8); L |= 0x40; break;
-    case 0xF6: charge(15); mem_write(HL, mem_read(HL) | 0x40); break;
+    case 0xF6: charge(15); write_byte(HL, read_byte(HL) | 0x40); break;
     case 0xF7: charge(8); A |= 0x40; break;
     case 0xF8: charge(8); B |= 0x80; break;
     case 0xF9: charge(8); C |= 0x80; break;
@@ -273,7 +273,7 @@ namespace z80cpu {
     case 0xFB: charge(8); E |= 0x80; break;
     case 0xFC: charge(8); H |= 0x80; break;
     case 0xFD: charge(8); L |= 0x80; break;
-    case 0xFE: charge(15); mem_write(HL, mem_read(HL) | 0x80); break;
+    case 0xFE: charge(15); write_byte(HL, read_byte(HL) | 0x80); break;
     case 0xFF: charge(8); A |= 0x80; break;
     }
 }

@@ -10,9 +10,9 @@ uint8_t& reg_b() { return z80_state.bc.b.h; }
 uint8_t reg_c() { return z80_state.bc.b.l; }
 
 // IN r,(C): S, Z and parity from the value, H = N = 0; C, F5 and F3 keep their old values.
-uint8_t input_with_flags()
+uint8_t input_with_flags(const Core& core)
 {
-    const uint8_t v = z80_in(reg_c());
+    const uint8_t v = core.port_in(reg_c());
     reg_f() = static_cast<uint8_t>((reg_f() & (Z80_FLAG_C | FLAGS_53)) | (sz53p_table[v] & ~FLAGS_53));
     return v;
 }
@@ -33,13 +33,13 @@ void set_digit_flags()
 
 // LDI/LDD: S, Z and C kept, H = N = 0, P/V while BC is not 0; F3 is bit 3 and F5 bit 1 of
 // A plus the byte moved.
-void load_step(int step)
+void load_step(const Core& core, int step)
 {
     uint16_t& hl = z80_state.hl.w;
     uint16_t& de = z80_state.de.w;
     uint16_t& bc = z80_state.bc.w;
-    const uint8_t v = mem_read(hl);
-    mem_write(de, v);
+    const uint8_t v = core.read_byte(hl);
+    core.write_byte(de, v);
     hl = static_cast<uint16_t>(hl + step);
     de = static_cast<uint16_t>(de + step);
     --bc;
@@ -51,12 +51,12 @@ void load_step(int step)
 
 // CPI/CPD: S, Z and H of A minus the byte, N = 1, P/V while BC is not 0, C kept; with
 // n = A - byte - H, F3 is bit 3 and F5 bit 1 of n. Returns whether A matched the byte.
-bool compare_step(int step)
+bool compare_step(const Core& core, int step)
 {
     uint16_t& hl = z80_state.hl.w;
     uint16_t& bc = z80_state.bc.w;
     const unsigned a = reg_a();
-    const unsigned v = mem_read(hl);
+    const unsigned v = core.read_byte(hl);
     hl = static_cast<uint16_t>(hl + step);
     --bc;
     const unsigned result = (a - v) & 0xFF;
@@ -75,19 +75,19 @@ void set_io_step_flags()
     reg_f() = static_cast<uint8_t>((reg_f() & ~Z80_FLAG_Z) | (reg_b() ? 0 : Z80_FLAG_Z) | Z80_FLAG_N);
 }
 
-void input_step(int step)
+void input_step(const Core& core, int step)
 {
     uint16_t& hl = z80_state.hl.w;
-    mem_write(hl, z80_in(reg_c()));
+    core.write_byte(hl, core.port_in(reg_c()));
     hl = static_cast<uint16_t>(hl + step);
     --reg_b();
     set_io_step_flags();
 }
 
-void output_step(int step)
+void output_step(const Core& core, int step)
 {
     uint16_t& hl = z80_state.hl.w;
-    z80_out(reg_c(), mem_read(hl));
+    core.port_out(reg_c(), core.read_byte(hl));
     hl = static_cast<uint16_t>(hl + step);
     --reg_b();
     set_io_step_flags();
@@ -97,32 +97,34 @@ void output_step(int step)
 // out, PC goes back onto the instruction, F keeps its value and the step costs 21; the last
 // step sets the flags of the single instruction and costs 16.
 template <typename Step>
-void repeat_step(bool last, Step step)
+void repeat_step(Core& core, bool last, Step step)
 {
-    charge(last ? 16 : 21);
+    core.charge(last ? 16 : 21);
     const uint8_t f = reg_f();
     step();
     if (!last) {
         reg_f() = f;
-        z80_state.pc = static_cast<uint16_t>(z80_state.pc - 2);
+        core.pc = static_cast<uint16_t>(core.pc - 2);
     }
 }
 
 // CPIR, CPDR: the whole search is one step, 21 T-states for each comparison but the last.
-void compare_repeat(int step)
+void compare_repeat(Core& core, int step)
 {
     for (;;) {
-        charge(16);
-        const bool match = compare_step(step);
+        core.charge(16);
+        const bool match = compare_step(core, step);
         if (match || z80_state.bc.w == 0)
             return;
-        charge(5);
+        core.charge(5);
     }
 }
 
 }  // namespace
 
-void do_ED_instruction()
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] inline void Core::do_ED_instruction()
 {
     uint8_t& A = z80_state.af.b.h;
     uint8_t& B = z80_state.bc.b.h;
@@ -141,26 +143,28 @@ void do_ED_instruction()
     // Emulator traps: the handler does a whole ROM routine's work and may move PC.
     case 0x00: case 0x01: case 0x02: case 0x03: case 0x04:
     case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
+        publish();
         trap_handle(op);
+        adopt();
         break;
 
-    case 0x40: charge(11); B = input_with_flags(); break;
-    case 0x48: charge(11); C = input_with_flags(); break;
-    case 0x50: charge(11); D = input_with_flags(); break;
-    case 0x58: charge(11); E = input_with_flags(); break;
-    case 0x60: charge(11); H = input_with_flags(); break;
-    case 0x68: charge(11); L = input_with_flags(); break;
-    case 0x70: charge(11); input_with_flags(); break;  // IN (C): flags only
-    case 0x78: charge(11); A = input_with_flags(); break;
+    case 0x40: charge(11); B = input_with_flags(*this); break;
+    case 0x48: charge(11); C = input_with_flags(*this); break;
+    case 0x50: charge(11); D = input_with_flags(*this); break;
+    case 0x58: charge(11); E = input_with_flags(*this); break;
+    case 0x60: charge(11); H = input_with_flags(*this); break;
+    case 0x68: charge(11); L = input_with_flags(*this); break;
+    case 0x70: charge(11); input_with_flags(*this); break;  // IN (C): flags only
+    case 0x78: charge(11); A = input_with_flags(*this); break;
 
-    case 0x41: charge(12); z80_out(C, B); break;
-    case 0x49: charge(12); z80_out(C, C); break;
-    case 0x51: charge(12); z80_out(C, D); break;
-    case 0x59: charge(12); z80_out(C, E); break;
-    case 0x61: charge(12); z80_out(C, H); break;
-    case 0x69: charge(12); z80_out(C, L); break;
-    case 0x71: charge(12); z80_out(C, 0); break;
-    case 0x79: charge(12); z80_out(C, A); break;
+    case 0x41: charge(12); port_out(C, B); break;
+    case 0x49: charge(12); port_out(C, C); break;
+    case 0x51: charge(12); port_out(C, D); break;
+    case 0x59: charge(12); port_out(C, E); break;
+    case 0x61: charge(12); port_out(C, H); break;
+    case 0x69: charge(12); port_out(C, L); break;
+    case 0x71: charge(12); port_out(C, 0); break;
+    case 0x79: charge(12); port_out(C, A); break;
 
     case 0x42: charge(15); alu_sbc_word(BC); break;
     case 0x52: charge(15); alu_sbc_word(DE); break;
@@ -191,13 +195,13 @@ void do_ED_instruction()
 
     case 0x45:  // RETN
         charge(14);
-        z80_state.pc = pop_word();
+        pc = pop_word();
         z80_state.iff1 = z80_state.iff2;
         break;
     case 0x4D: case 0x55: case 0x5D:  // RETI and the other RETN codes: only the return
     case 0x65: case 0x6D: case 0x75: case 0x7D:
         charge(14);
-        z80_state.pc = pop_word();
+        pc = pop_word();
         break;
 
     case 0x46: case 0x66: charge(8); z80_state.interrupt_mode = 0; break;
@@ -211,42 +215,51 @@ void do_ED_instruction()
 
     case 0x67: {  // RRD
         charge(18);
-        const uint8_t v = mem_read(HL);
-        mem_write(HL, static_cast<uint8_t>((A << 4) | (v >> 4)));
+        const uint8_t v = read_byte(HL);
+        write_byte(HL, static_cast<uint8_t>((A << 4) | (v >> 4)));
         A = static_cast<uint8_t>((A & 0xF0) | (v & 0x0F));
         set_digit_flags();
         break;
     }
     case 0x6F: {  // RLD
         charge(18);
-        const uint8_t v = mem_read(HL);
-        mem_write(HL, static_cast<uint8_t>((v << 4) | (A & 0x0F)));
+        const uint8_t v = read_byte(HL);
+        write_byte(HL, static_cast<uint8_t>((v << 4) | (A & 0x0F)));
         A = static_cast<uint8_t>((A & 0xF0) | (v >> 4));
         set_digit_flags();
         break;
     }
 
-    case 0xA0: charge(16); load_step(1); break;    // LDI
-    case 0xA8: charge(16); load_step(-1); break;   // LDD
-    case 0xA1: charge(16); compare_step(1); break;   // CPI
-    case 0xA9: charge(16); compare_step(-1); break;  // CPD
-    case 0xA2: charge(16); input_step(1); break;     // INI
-    case 0xAA: charge(16); input_step(-1); break;    // IND
-    case 0xA3: charge(16); output_step(1); break;    // OUTI
-    case 0xAB: charge(16); output_step(-1); break;   // OUTD
+    case 0xA0: charge(16); load_step(*this, 1); break;    // LDI
+    case 0xA8: charge(16); load_step(*this, -1); break;   // LDD
+    case 0xA1: charge(16); compare_step(*this, 1); break;   // CPI
+    case 0xA9: charge(16); compare_step(*this, -1); break;  // CPD
+    case 0xA2: charge(16); input_step(*this, 1); break;     // INI
+    case 0xAA: charge(16); input_step(*this, -1); break;    // IND
+    case 0xA3: charge(16); output_step(*this, 1); break;    // OUTI
+    case 0xAB: charge(16); output_step(*this, -1); break;   // OUTD
 
-    case 0xB0: repeat_step(BC == 1, [] { load_step(1); }); break;    // LDIR
-    case 0xB8: repeat_step(BC == 1, [] { load_step(-1); }); break;   // LDDR
-    case 0xB1: compare_repeat(1); break;                             // CPIR
-    case 0xB9: compare_repeat(-1); break;                            // CPDR
-    case 0xB2: repeat_step(B == 1, [] { input_step(1); }); break;    // INIR
-    case 0xBA: repeat_step(B == 1, [] { input_step(-1); }); break;   // INDR
-    case 0xB3: repeat_step(B == 1, [] { output_step(1); }); break;   // OTIR
-    case 0xBB: repeat_step(B == 1, [] { output_step(-1); }); break;  // OTDR
+    case 0xB0: repeat_step(*this, BC == 1, [this] { load_step(*this, 1); }); break;    // LDIR
+    case 0xB8: repeat_step(*this, BC == 1, [this] { load_step(*this, -1); }); break;   // LDDR
+    case 0xB1: compare_repeat(*this, 1); break;                             // CPIR
+    case 0xB9: compare_repeat(*this, -1); break;                            // CPDR
+    case 0xB2: repeat_step(*this, B == 1, [this] { input_step(*this, 1); }); break;    // INIR
+    case 0xBA: repeat_step(*this, B == 1, [this] { input_step(*this, -1); }); break;   // INDR
+    case 0xB3: repeat_step(*this, B == 1, [this] { output_step(*this, 1); }); break;   // OTIR
+    case 0xBB: repeat_step(*this, B == 1, [this] { output_step(*this, -1); }); break;  // OTDR
 
     default:  // not an instruction here: both bytes consumed, no time charged
         break;
     }
+}
+
+#pragma GCC diagnostic pop
+
+void run_ED_instruction()
+{
+    Core core = Core::from_state();
+    core.do_ED_instruction();
+    core.publish();
 }
 
 }  // namespace z80cpu

@@ -76,8 +76,6 @@ constexpr std::array<uint8_t, 256> dec_flags_table = detail::make_table(4);
 [[gnu::always_inline]] inline uint8_t& reg_a() { return z80_state.af.b.h; }
 [[gnu::always_inline]] inline uint8_t& reg_f() { return z80_state.af.b.l; }
 
-[[gnu::always_inline]] inline void charge(uint32_t t_states) { z80_state.t_states += t_states; }
-
 // Bits 0-6 of R count opcode fetches; bit 7 is only changed by LD R,A.
 [[gnu::always_inline]] inline void count_fetches(unsigned count)
 {
@@ -85,46 +83,110 @@ constexpr std::array<uint8_t, 256> dec_flags_table = detail::make_table(4);
     z80_state.r = static_cast<uint8_t>((r & 0x80) | ((r + count) & 0x7F));
 }
 
-[[gnu::always_inline]] inline void count_fetch() { count_fetches(1); }
+// PC and the T-state count of the instructions being run, a local of the function that runs
+// them: so the host keeps both in registers instead of rewriting z80_state at every byte and
+// every instruction. z80_state gets them (publish) before anything outside the interpreter can
+// look: an access that is not to plain memory, a port, a trap, an interrupt, the return.
+// Everything that uses a Core is forced inline into that function; a Core whose address
+// escapes to a call would live in memory again.
+struct Core {
+    uint16_t pc;
+    uint64_t t_states;
 
-[[gnu::always_inline]] inline uint8_t fetch_byte() { return mem_read(z80_state.pc++); }
+    [[gnu::always_inline]] static Core from_state() { return {z80_state.pc, z80_state.t_states}; }
+    [[gnu::always_inline]] void publish() const
+    {
+        z80_state.pc = pc;
+        z80_state.t_states = t_states;
+    }
+    // After a call that may move them (a trap, an interrupt, the ED group).
+    [[gnu::always_inline]] void adopt()
+    {
+        pc = z80_state.pc;
+        t_states = z80_state.t_states;
+    }
 
-[[gnu::always_inline]] inline uint16_t fetch_word()
-{
-    const uint8_t low = fetch_byte();
-    return static_cast<uint16_t>(low | (fetch_byte() << 8));
-}
+    [[gnu::always_inline]] void charge(uint32_t count) { t_states += count; }
 
-// (IX+d) or (IY+d): the signed displacement follows the opcode; the sum wraps at 16 bits.
-[[gnu::always_inline]] inline uint16_t fetch_indexed_address(uint16_t index)
-{
-    return static_cast<uint16_t>(index + static_cast<int8_t>(fetch_byte()));
-}
+    [[gnu::always_inline]] uint8_t read_byte(uint16_t address) const
+    {
+        const uint8_t* page = bus_read_pages[address >> BUS_PAGE_BITS];
+        if (page)
+            return page[address & BUS_PAGE_MASK];
+        publish();
+        return mem_read(address);
+    }
 
-[[gnu::always_inline]] inline uint16_t read_word(uint16_t address)
-{
-    const uint8_t low = mem_read(address);
-    return static_cast<uint16_t>(low | (mem_read(static_cast<uint16_t>(address + 1)) << 8));
-}
+    [[gnu::always_inline]] void write_byte(uint16_t address, uint8_t value) const
+    {
+        uint8_t* page = bus_write_pages[address >> BUS_PAGE_BITS];
+        if (page) {
+            page[address & BUS_PAGE_MASK] = value;
+            return;
+        }
+        publish();
+        mem_write(address, value);
+    }
 
-[[gnu::always_inline]] inline void write_word(uint16_t address, uint16_t value)
-{
-    mem_write(address, static_cast<uint8_t>(value));
-    mem_write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
-}
+    [[gnu::always_inline]] uint8_t port_in(uint8_t port) const
+    {
+        publish();
+        return z80_in(port);
+    }
 
-[[gnu::always_inline]] inline void push_word(uint16_t value)
-{
-    z80_state.sp = static_cast<uint16_t>(z80_state.sp - 2);
-    write_word(z80_state.sp, value);
-}
+    [[gnu::always_inline]] void port_out(uint8_t port, uint8_t value) const
+    {
+        publish();
+        z80_out(port, value);
+    }
 
-[[gnu::always_inline]] inline uint16_t pop_word()
-{
-    const uint16_t value = read_word(z80_state.sp);
-    z80_state.sp = static_cast<uint16_t>(z80_state.sp + 2);
-    return value;
-}
+    [[gnu::always_inline]] uint8_t fetch_byte() { return read_byte(pc++); }
+
+    [[gnu::always_inline]] uint16_t fetch_word()
+    {
+        const uint8_t low = fetch_byte();
+        return static_cast<uint16_t>(low | (fetch_byte() << 8));
+    }
+
+    // (IX+d) or (IY+d): the signed displacement follows the opcode; the sum wraps at 16 bits.
+    [[gnu::always_inline]] uint16_t fetch_indexed_address(uint16_t index)
+    {
+        return static_cast<uint16_t>(index + static_cast<int8_t>(fetch_byte()));
+    }
+
+    [[gnu::always_inline]] uint16_t read_word(uint16_t address) const
+    {
+        const uint8_t low = read_byte(address);
+        return static_cast<uint16_t>(low | (read_byte(static_cast<uint16_t>(address + 1)) << 8));
+    }
+
+    [[gnu::always_inline]] void write_word(uint16_t address, uint16_t value) const
+    {
+        write_byte(address, static_cast<uint8_t>(value));
+        write_byte(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+    }
+
+    [[gnu::always_inline]] void push_word(uint16_t value) const
+    {
+        z80_state.sp = static_cast<uint16_t>(z80_state.sp - 2);
+        write_word(z80_state.sp, value);
+    }
+
+    [[gnu::always_inline]] uint16_t pop_word() const
+    {
+        const uint16_t value = read_word(z80_state.sp);
+        z80_state.sp = static_cast<uint16_t>(z80_state.sp + 2);
+        return value;
+    }
+
+    // The prefixed groups (cpu_cb.cpp, cpu_index.cpp, cpu_ed.cpp). Each fetches its own opcode
+    // bytes and charges its own T-states; the caller has counted R for both the prefix and the
+    // prefixed instruction.
+    void do_CB_instruction();
+    void do_indexed_instruction(Z80Pair& index_register);
+    void do_indexed_bit_instruction(uint16_t index);
+    void do_ED_instruction();
+};
 
 // --- 8-bit arithmetic and logic on A ----------------------------------------------------------
 
@@ -279,12 +341,9 @@ inline uint8_t op_sra(uint8_t v) { return shifted((v >> 1) | (v & 0x80), v & 1);
 }
 
 // --- The prefixed decoders ----------------------------------------------------------------------
-// Each fetches its own opcode bytes and charges its own T-states; the caller has counted R for
-// both the prefix and the prefixed instruction. CB and DD/FD are forced inline into the loop
-// (link-time optimisation does it across files): the ROM's keyboard scan uses both all the time.
-
-void do_CB_instruction();
-void do_indexed_instruction(Z80Pair& index_register);
-void do_ED_instruction();
+// CB and DD/FD are forced inline into the loop (link-time optimisation does it across files):
+// the ROM's keyboard scan uses both all the time. The ED group runs out of line on z80_state,
+// with a Core of its own: it holds the traps, the block instructions and the rare rest.
+void run_ED_instruction();
 
 }  // namespace z80cpu

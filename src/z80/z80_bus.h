@@ -14,3 +14,11 @@ void z80_out(uint8_t port, uint8_t value);
 
 // Executes emulator trap ED nn (nn = number, 0 to 9) on z80_state.
 void trap_handle(int number);
+
+// Plain memory that the processor reads or writes directly, in pages of 1 KB: a null page sends
+// the access through mem_read or mem_write. Whoever defines the bus keeps them in step with it.
+constexpr int BUS_PAGE_BITS = 10;
+constexpr uint16_t BUS_PAGE_MASK = (1u << BUS_PAGE_BITS) - 1;
+constexpr int BUS_PAGES = 65536 >> BUS_PAGE_BITS;
+extern const uint8_t* bus_read_pages[BUS_PAGES];
+extern uint8_t* bus_write_pages[BUS_PAGES];
