@@ -1,6 +1,7 @@
 // The processor record, its life cycle, the arithmetic routines, run control, and the
 // interpreter loop with the unprefixed instructions and interrupt acceptance.
 // The CB, DD/FD and ED groups are in cpu_cb.cpp, cpu_index.cpp and cpu_ed.cpp.
+#include <cstdint>
 #include <utility>
 
 #include "z80/cpu_internal.h"
@@ -108,8 +109,8 @@ constexpr uint8_t OPCODE_EI = 0xFB;
 
 bool flag(uint8_t mask) { return (reg_f() & mask) != 0; }
 
-[[gnu::always_inline]]
-inline void jump_relative_if(Core& core, bool condition, uint32_t taken = 12, uint32_t not_taken = 7)
+[[gnu::always_inline]] inline void jump_relative_if(Core& core, bool condition,
+                                                    uint32_t taken = 12, uint32_t not_taken = 7)
 {
     core.charge(condition ? taken : not_taken);
     const int8_t displacement = static_cast<int8_t>(core.fetch_byte());
@@ -251,32 +252,30 @@ void rotate_accumulator(unsigned result, unsigned carry)
         &&op_0x##h##6, &&op_0x##h##7, &&op_0x##h##8, &&op_0x##h##9, &&op_0x##h##A, &&op_0x##h##B, \
         &&op_0x##h##C, &&op_0x##h##D, &&op_0x##h##E, &&op_0x##h##F
 
-// Stops before the instruction at PC when it is the armed breakpoint; else fetches its opcode,
-// counts the fetch and jumps to its code.
-#define FETCH_AND_DISPATCH()                                                 \
-    do {                                                                     \
-        if (__builtin_expect(breakpoint_armed, 0) && core.pc == breakpoint) \
-            goto at_breakpoint;                                              \
-        prev_clock_state = core.t_states;                                    \
-        op = core.fetch_byte();                                              \
-        ++fetches;                                                           \
-        goto* handlers[op];                                                  \
+// Fetches the opcode at PC, counts the fetch and jumps to the instruction's code.
+#define DISPATCH()                            \
+    do {                                      \
+        prev_clock_state = core.t_states;     \
+        op = core.fetch_byte();               \
+        ++fetches;                            \
+        goto* handlers[op];                   \
     } while (0)
 
-// The end of every instruction: an interrupt due is accepted, the budget tested, the next
-// instruction dispatched.
-#define NEXT                                                                 \
-    do {                                                                     \
-        if (__builtin_expect(interrupt_pending(), 0)) {                      \
-            count_fetches(fetches);                                          \
-            fetches = 0;                                                     \
-            core.publish();                                                  \
-            accept_interrupt(op);                                            \
-            core.adopt();                                                    \
-        }                                                                    \
-        if (__builtin_expect(static_cast<int64_t>(core.t_states) >= budget_end, 0)) \
-            goto budget_spent;                                               \
-        FETCH_AND_DISPATCH();                                                \
+// The end of every instruction: an interrupt due is accepted, the next instruction dispatched.
+// One test of the clock sends the loop to look_up when the budget is spent, or after every
+// instruction while the breakpoint is armed.
+#define NEXT                                                                          \
+    do {                                                                              \
+        if (__builtin_expect(interrupt_pending(), 0)) {                               \
+            count_fetches(fetches);                                                   \
+            fetches = 0;                                                              \
+            core.publish();                                                           \
+            accept_interrupt(op);                                                     \
+            core.adopt();                                                             \
+        }                                                                             \
+        if (__builtin_expect(static_cast<int64_t>(core.t_states) >= look_up_at, 0)) \
+            goto look_up;                                                             \
+        DISPATCH();                                                                   \
     } while (0)
 
 #pragma GCC diagnostic push
@@ -298,6 +297,7 @@ int z80_run(int32_t cycles)
     const bool breakpoint_armed =
         z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;
     const uint16_t breakpoint = z80_state.breakpoint_address;
+    const int64_t look_up_at = breakpoint_armed ? INT64_MIN : budget_end;
     Core core = Core::from_state();
     uint8_t op;
     // Opcode fetches not yet counted into R: R is brought up to date only where it can be seen
@@ -318,7 +318,9 @@ int z80_run(int32_t cycles)
     uint16_t& HL = z80_state.hl.w;
     uint16_t& SP = z80_state.sp;
 
-    FETCH_AND_DISPATCH();
+    if (breakpoint_armed && core.pc == breakpoint)
+        goto at_breakpoint;
+    DISPATCH();
 
     OP(0x00) core.charge(4); NEXT;  // NOP
     OP(0x01) core.charge(10); BC = core.fetch_word(); NEXT;
@@ -352,7 +354,10 @@ int z80_run(int32_t cycles)
     OP(0x1C) core.charge(4); E = alu_inc(E); NEXT;
     OP(0x1D) core.charge(4); E = alu_dec(E); NEXT;
     OP(0x1E) core.charge(7); E = core.fetch_byte(); NEXT;
-    OP(0x1F) core.charge(4); rotate_accumulator((A >> 1) | ((F & Z80_FLAG_C) << 7), A & 1); NEXT;  // RRA
+    OP(0x1F)  // RRA
+        core.charge(4);
+        rotate_accumulator((A >> 1) | ((F & Z80_FLAG_C) << 7), A & 1);
+        NEXT;
 
     OP(0x20) jump_relative_if(core, !flag(Z80_FLAG_Z)); NEXT;
     OP(0x21) core.charge(10); HL = core.fetch_word(); NEXT;
@@ -567,7 +572,10 @@ int z80_run(int32_t cycles)
         std::swap(HL, z80_state.hl_alt.w);
         NEXT;
     OP(0xDA) jump_if(core, flag(Z80_FLAG_C)); NEXT;
-    OP(0xDB) core.charge(10); A = core.port_in(core.fetch_byte()); NEXT;  // 10, not the 11 of the data sheet
+    OP(0xDB)  // 10 T-states, not the 11 of the data sheet
+        core.charge(10);
+        A = core.port_in(core.fetch_byte());
+        NEXT;
     OP(0xDC) call_if(core, flag(Z80_FLAG_C)); NEXT;
     OP(0xDD) ++fetches; core.do_indexed_instruction(z80_state.ix); NEXT;
     OP(0xDE) core.charge(7); alu_sbc(core.fetch_byte()); NEXT;
@@ -619,6 +627,14 @@ int z80_run(int32_t cycles)
     OP(0xFE) core.charge(7); alu_cp(core.fetch_byte()); NEXT;
     OP(0xFF) restart(core, 0x38); NEXT;
 
+look_up:
+    if (static_cast<int64_t>(core.t_states) >= budget_end)
+        goto budget_spent;
+    // Stops before the instruction at PC when it is the armed breakpoint.
+    if (breakpoint_armed && core.pc == breakpoint)
+        goto at_breakpoint;
+    DISPATCH();
+
 at_breakpoint:
     core.publish();
     count_fetches(fetches);
@@ -636,6 +652,6 @@ budget_spent:
 #pragma GCC diagnostic pop
 
 #undef NEXT
-#undef FETCH_AND_DISPATCH
+#undef DISPATCH
 #undef OPCODE_ROW
 #undef OP
