@@ -10,17 +10,11 @@ uint8_t flat_port_input[256];
 FlatBusLog flat_bus_log;
 void (*flat_trap_hook)(int number) = nullptr;
 
+// No page is mapped: every access calls mem_read or mem_write, which here are a single load or
+// store, cheaper than looking a page up.
 const uint8_t* bus_read_pages[BUS_PAGES];
 uint8_t* bus_write_pages[BUS_PAGES];
 
-namespace {
-// Every page is plain memory: the processor reaches all of it directly.
-const bool pages_mapped = [] {
-    for (int page = 0; page < BUS_PAGES; ++page)
-        bus_read_pages[page] = bus_write_pages[page] = flat_memory + (page << BUS_PAGE_BITS);
-    return true;
-}();
-}  // namespace
 
 void flat_reset()
 {
