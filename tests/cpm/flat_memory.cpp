@@ -32,7 +32,11 @@ void flat_load(uint16_t address, const uint8_t* bytes, uint32_t count)
 
 uint8_t mem_read(uint16_t address) { return flat_memory[address]; }
 
-void mem_write(uint16_t address, uint8_t value) { flat_memory[address] = value; }
+void mem_write(uint16_t address, uint8_t value)
+{
+    flat_memory[address] = value;
+    flat_bus_log.last_write_t_states = z80_state.t_states;
+}
 
 uint8_t z80_in(uint8_t port)
 {

@@ -15,7 +15,8 @@ struct FlatBusLog {
     uint8_t last_in_port;
     uint8_t last_out_port;
     uint8_t last_out_value;
-    uint64_t last_out_t_states;  // z80_state.t_states seen by the last z80_out
+    uint64_t last_out_t_states;    // z80_state.t_states seen by the last z80_out
+    uint64_t last_write_t_states;  // z80_state.t_states seen by the last mem_write
     uint32_t trap_count;
     int last_trap;
     uint16_t last_trap_pc;  // PC when trap_handle was called (past the trap's two bytes)

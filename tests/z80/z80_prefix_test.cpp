@@ -382,6 +382,13 @@ TEST_F(Z80Test, DevicesSeeTheTimeAtTheEndOfTheInstruction)
     step();
     EXPECT_EQ(flat_bus_log.last_out_t_states, 1023u);
     EXPECT_EQ(prev_clock_state, 1011u);
+
+    // Two instructions in one run, where the loop keeps the time to itself between accesses.
+    load({0x77, 0x77}, 0x1004);  // LD (HL),A twice: 7 T-states each
+    loop_continuous = 0;
+    z80_run(10);
+    EXPECT_EQ(flat_bus_log.last_write_t_states, 1037u);
+    EXPECT_EQ(z80_state.t_states, 1037u);
 }
 
 }  // namespace
