@@ -4,9 +4,10 @@
 //   37E0h-37EFh  disk controller, latches          3800h-3BFFh  keyboard matrix
 //   3C00h-3FFFh  video RAM, 64 x 16                4000h-FFFFh  RAM (16 or 48 KB)
 //
-// mem_read and mem_write (z80/z80_bus.h) make every processor access; the loaders, the monitor
-// and the disassembler use them too. Plain ROM and RAM pages are reached through the page tables
-// of z80_bus.h, kept here in step with the RAM size; the rest through the address decoder.
+// The processor reads and writes plain ROM and RAM through the page tables of z80/z80_bus.h,
+// kept here in step with the RAM size, and calls mem_read and mem_write for the rest, which the
+// address decoder answers. The loaders, the monitor and the disassembler use mem_read and
+// mem_write for everything.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// What the parts of the interpreter share: the flag tables, the byte and word helpers and the
-// arithmetic, logic and rotate operations on z80_state. Internal to src/z80/cpu*.cpp.
+// What the parts of the interpreter share: the flag tables, the Core that holds PC and the time
+// with its byte and word helpers, and the arithmetic, logic and rotate operations on z80_state.
+// Internal to src/z80/cpu*.cpp.
 //
 // Time (see z80.h): every instruction charges its T-states first, right after its opcode
 // bytes, so the devices it reaches see the time at which it ends.

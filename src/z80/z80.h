@@ -65,6 +65,9 @@ extern Z80State z80_state;
 // mem_write, z80_in, z80_out and trap_handle, called from an instruction, see t_states at the
 // end of that instruction (and pc past the bytes fetched so far); only the opcode fetches see
 // its start. CPIR and CPDR charge each comparison before its read.
+// While z80_run runs it keeps pc and t_states to itself between those calls (it reads and
+// writes plain memory, the pages of z80_bus.h, without a call): z80_state has them whenever one
+// of the bus functions is called, and when z80_run returns.
 
 // T-states that z80_run may still spend, carried from call to call (never positive between calls).
 extern int64_t loop_continuous;
