@@ -261,18 +261,13 @@ void rotate_accumulator(unsigned result, unsigned carry)
         goto* handlers[op];                   \
     } while (0)
 
-// The end of every instruction: an interrupt due is accepted, the next instruction dispatched.
-// One test of the clock sends the loop to look_up when the budget is spent, or after every
-// instruction while the breakpoint is armed.
+// The end of every instruction: an interrupt due is accepted (at `interrupt`, one copy for all),
+// the next instruction dispatched. One test of the clock sends the loop to look_up when the
+// budget is spent, or after every instruction while the breakpoint is armed.
 #define NEXT                                                                          \
     do {                                                                              \
-        if (__builtin_expect(interrupt_pending(), 0)) {                               \
-            count_fetches(fetches);                                                   \
-            fetches = 0;                                                              \
-            core.publish();                                                           \
-            accept_interrupt(op);                                                     \
-            core.adopt();                                                             \
-        }                                                                             \
+        if (__builtin_expect(interrupt_pending(), 0))                                 \
+            goto interrupt;                                                           \
         if (__builtin_expect(static_cast<int64_t>(core.t_states) >= look_up_at, 0)) \
             goto look_up;                                                             \
         DISPATCH();                                                                   \
@@ -304,19 +299,6 @@ int z80_run(int32_t cycles)
     // (ED's LD A,R and LD R,A and the traps, an interrupt, the return), so that the loop keeps
     // the count in a register instead of rewriting R in memory at every instruction.
     unsigned fetches = 0;
-
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& F = z80_state.af.b.l;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
-    uint16_t& BC = z80_state.bc.w;
-    uint16_t& DE = z80_state.de.w;
-    uint16_t& HL = z80_state.hl.w;
-    uint16_t& SP = z80_state.sp;
 
     if (breakpoint_armed && core.pc == breakpoint)
         goto at_breakpoint;
@@ -626,6 +608,15 @@ int z80_run(int32_t cycles)
     OP(0xFD) ++fetches; core.do_indexed_instruction(z80_state.iy); NEXT;
     OP(0xFE) core.charge(7); alu_cp(core.fetch_byte()); NEXT;
     OP(0xFF) restart(core, 0x38); NEXT;
+
+interrupt:
+    count_fetches(fetches);
+    fetches = 0;
+    core.publish();
+    accept_interrupt(op);
+    core.adopt();
+    if (static_cast<int64_t>(core.t_states) < look_up_at)
+        DISPATCH();
 
 look_up:
     if (static_cast<int64_t>(core.t_states) >= budget_end)

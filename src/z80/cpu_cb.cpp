@@ -9,15 +9,6 @@ namespace z80cpu {
 #pragma GCC diagnostic ignored "-Wattributes"
 [[gnu::always_inline]] void Core::do_CB_instruction()
 {
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
-    const uint16_t HL = z80_state.hl.w;
-
     switch (fetch_byte()) {
     case 0x00: charge(8); B = op_rlc(B); break;
     case 0x01: charge(8); C = op_rlc(C); break;

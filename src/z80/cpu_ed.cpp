@@ -126,18 +126,6 @@ void compare_repeat(Core& core, int step)
 #pragma GCC diagnostic ignored "-Wattributes"
 [[gnu::always_inline]] inline void Core::do_ED_instruction()
 {
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
-    uint16_t& BC = z80_state.bc.w;
-    uint16_t& DE = z80_state.de.w;
-    uint16_t& HL = z80_state.hl.w;
-    uint16_t& SP = z80_state.sp;
-
     const uint8_t op = fetch_byte();
     switch (op) {
     // Emulator traps: the handler does a whole ROM routine's work and may move PC.

@@ -12,14 +12,6 @@ namespace z80cpu {
 // BIT copies F5/F3 from the byte only in those register-naming forms.
 [[gnu::always_inline]] inline void Core::do_indexed_bit_instruction(uint16_t index)
 {
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
-
     const uint16_t address = fetch_indexed_address(index);
     uint8_t v;
     switch (fetch_byte()) {
@@ -284,16 +276,8 @@ namespace z80cpu {
 
 [[gnu::always_inline]] void Core::do_indexed_instruction(Z80Pair& xy)
 {
-    uint8_t& A = z80_state.af.b.h;
-    uint8_t& B = z80_state.bc.b.h;
-    uint8_t& C = z80_state.bc.b.l;
-    uint8_t& D = z80_state.de.b.h;
-    uint8_t& E = z80_state.de.b.l;
-    uint8_t& H = z80_state.hl.b.h;
-    uint8_t& L = z80_state.hl.b.l;
     uint8_t& XH = xy.b.h;
     uint8_t& XL = xy.b.l;
-    uint16_t& SP = z80_state.sp;
 
     switch (fetch_byte()) {
     case 0x09: charge(15); alu_add_word(xy.w, z80_state.bc.w); break;

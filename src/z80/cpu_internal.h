@@ -77,6 +77,20 @@ constexpr std::array<uint8_t, 256> dec_flags_table = detail::make_table(4);
 [[gnu::always_inline]] inline uint8_t& reg_a() { return z80_state.af.b.h; }
 [[gnu::always_inline]] inline uint8_t& reg_f() { return z80_state.af.b.l; }
 
+// The registers by their names, as the decoders' cases use them.
+inline uint8_t& A = z80_state.af.b.h;
+inline uint8_t& F = z80_state.af.b.l;
+inline uint8_t& B = z80_state.bc.b.h;
+inline uint8_t& C = z80_state.bc.b.l;
+inline uint8_t& D = z80_state.de.b.h;
+inline uint8_t& E = z80_state.de.b.l;
+inline uint8_t& H = z80_state.hl.b.h;
+inline uint8_t& L = z80_state.hl.b.l;
+inline uint16_t& BC = z80_state.bc.w;
+inline uint16_t& DE = z80_state.de.w;
+inline uint16_t& HL = z80_state.hl.w;
+inline uint16_t& SP = z80_state.sp;
+
 // Bits 0-6 of R count opcode fetches; bit 7 is only changed by LD R,A.
 [[gnu::always_inline]] inline void count_fetches(unsigned count)
 {
