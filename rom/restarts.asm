@@ -97,10 +97,7 @@ FDCWAIT:
         ; Wait for a key, A = the key. DE is used.
         FIX 0049h
 WAITKEY:
-        CALL KEYIN
-        OR A
-        JR Z,WAITKEY
-        RET
+        JP KEYWAIT
 
         ; Key codes of keyboard row 6, unshifted and shifted: ENTER, CLEAR, BREAK, up, down,
         ; left, right, space. Programs read 0054h to tell this machine from later models.
@@ -254,6 +251,15 @@ _end:
         OR C
         RET NZ                  ; short sector
         JP BOOTBUF
+
+; WAITKEY's loop. Trap 7 marks where each pass begins: the emulator may repeat in bulk passes
+; that change nothing (no key, nothing read but the keyboard), as the processor would.
+KEYWAIT:
+        DEFB 0EDh,07h
+        CALL KEYIN
+        OR A
+        JR Z,KEYWAIT
+        RET
 
 ; RAM vectors: RST 08h-20h serve the BASIC line scanner; RST 28h and 30h return, RST 38h
 ; returns with interrupts enabled. Then the keyboard, video and printer control blocks.

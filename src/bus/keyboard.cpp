@@ -1,5 +1,6 @@
 #include "bus/keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -334,6 +335,12 @@ uint8_t keyboard_read(uint8_t row_mask)
     if (keyboard_mapping == KEYBOARD_SYMBOLIC)
         return read_symbolic(row);
     return alt_down ? 0 : positional_rows[row];
+}
+
+bool keyboard_untouched()
+{
+    return waiting_keys == 0 && next_shift_state == 0 &&
+           std::none_of(held.begin(), held.end(), [](const HeldKey& k) { return k.down; });
 }
 
 void keyboard_change_mapping(int mapping) { keyboard_mapping = mapping; }

@@ -60,6 +60,9 @@ void keyboard_host_key_event(HostKey key, char32_t character, bool down);
 // set); 0 when row_mask is 0. A set bit is a key down.
 uint8_t keyboard_read(uint8_t row_mask);
 
+// No host key down and none waiting to be seen: every row reads 0, and reading changes nothing.
+bool keyboard_untouched();
+
 enum { KEYBOARD_POSITIONAL = 0, KEYBOARD_SYMBOLIC = 1 };
 // 1 chooses the symbolic mapping, any other value the positional one (setting `KeyMapping`).
 void keyboard_change_mapping(int mapping);

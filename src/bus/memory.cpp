@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bus/idle_wait.h"
 #include "bus/keyboard.h"
 #include "bus/ports.h"
 #include "bus/printer.h"
@@ -100,8 +101,10 @@ void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
 {
     switch (address >> 12) {
     case 0x3:
-        if (address >= 0x3700 && address < 0x3800)
+        if (address >= 0x3700 && address < 0x3800) {
+            idle_disturb();
             return device_page_read(address);
+        }
         return memory[address];  // EPROM, video RAM
     case 0x8:
     case 0x9:
@@ -125,8 +128,33 @@ void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
     return decode_other_read(address);
 }
 
+// The bytes written while writes are watched (memory_watch_writes), each with what it held
+// before the first of them; a write beyond the log's room ends the watch.
+struct WatchedByte {
+    uint16_t address;
+    uint8_t before;
+};
+WatchedByte watched_bytes[MEMORY_WATCHED_BYTES];
+int watched_count = -1;  // -1: no watch
+
+void map_pages();
+
+void watch_write(uint16_t address)
+{
+    for (int k = 0; k < watched_count; ++k)
+        if (watched_bytes[k].address == address)
+            return;
+    if (watched_count == MEMORY_WATCHED_BYTES) {
+        map_pages();  // no repetition of a short pass: the pages take writes again
+        return;
+    }
+    watched_bytes[watched_count++] = {address, memory[address]};
+}
+
 [[gnu::noinline]] void decode_write(uint16_t address, uint8_t value)
 {
+    if (watched_count >= 0)
+        watch_write(address);
     if (address >= 0x4000) {
         memory[address] = value;  // with 16 KB, writes above 7FFFh land but read back as FFh
         return;
@@ -134,6 +162,7 @@ void clear_ram() { std::memset(memory + 0x4000, 0, sizeof memory - 0x4000); }
     if (address < 0x3700 || (address >= 0x3800 && address < 0x3C00))
         return;  // ROM, EPROM, keyboard
     if (address < 0x3800) {
+        idle_disturb();
         device_page_write(address, value);
         return;
     }
@@ -161,6 +190,7 @@ bool use_page_tables = true;
 // addresses, the next one the keyboard). Write: RAM only; video RAM writes are decoded.
 void map_pages()
 {
+    watched_count = -1;
     std::memset(unfitted_page, 0xFF, sizeof unfitted_page);
     for (int page = 0; page < BUS_PAGES; ++page) {
         const auto address = static_cast<uint16_t>(page << BUS_PAGE_BITS);
@@ -178,6 +208,26 @@ void memory_use_page_tables(bool on)
 {
     use_page_tables = on;
     map_pages();
+}
+
+void memory_watch_writes(bool on)
+{
+    map_pages();
+    if (!on)
+        return;
+    watched_count = 0;
+    for (uint8_t*& page : bus_write_pages)
+        page = nullptr;
+}
+
+bool memory_writes_undone()
+{
+    if (watched_count < 0)
+        return false;
+    for (int k = 0; k < watched_count; ++k)
+        if (memory[watched_bytes[k].address] != watched_bytes[k].before)
+            return false;
+    return true;
 }
 
 // The processor's accesses. Forced inline: the whole-program optimiser then puts a page lookup

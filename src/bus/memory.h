@@ -37,6 +37,14 @@ void memory_set_eprom(int variant);
 // Page tables on (the default) or off: off, every access goes through the address decoder,
 // which gives the same results more slowly (tests compare the two).
 void memory_use_page_tables(bool on);
+// Watching what the processor writes: while on, every write goes through the address decoder
+// (RAM's too), which notes each byte written and what it held before. The watch ends when it is
+// switched off, when the pages change (RAM size, page tables switched) and when more than
+// MEMORY_WATCHED_BYTES different bytes were written.
+constexpr int MEMORY_WATCHED_BYTES = 64;
+void memory_watch_writes(bool on);
+// Whether the watch is still on and every byte written since it began holds what it held then.
+bool memory_writes_undone();
 // ROM and EPROM copied in, RAM cleared; video RAM kept; cassette traps placed again if installed.
 void memory_reset();
 

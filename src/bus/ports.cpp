@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bus/idle_wait.h"
 #include "bus/joystick.h"
 #include "bus/memory.h"
 #include "bus/printer.h"
@@ -82,6 +83,7 @@ void write_cassette_latch(uint8_t value)
 
 void z80_out(uint8_t port, uint8_t value)
 {
+    idle_disturb();
     switch (port) {
     case 0x1E:
         if (!on_trs80())
@@ -109,6 +111,7 @@ void z80_out(uint8_t port, uint8_t value)
 
 uint8_t z80_in(uint8_t port)
 {
+    idle_disturb();
     if (port < 0x80 || port == 0xF7)
         return static_cast<uint8_t>(input_get_joybuttons());
     switch (port) {

@@ -197,9 +197,9 @@ void compare_repeat(Core& core, int step)
     case 0x5E: case 0x7E: charge(8); z80_state.interrupt_mode = 2; break;
 
     case 0x47: charge(9); z80_state.i = A; break;
-    case 0x4F: charge(9); z80_state.r = A; break;
+    case 0x4F: charge(9); z80_state.r = A; ++z80_r_uses; break;
     case 0x57: charge(9); load_a_special(z80_state.i); break;
-    case 0x5F: charge(9); load_a_special(z80_state.r); break;
+    case 0x5F: charge(9); load_a_special(z80_state.r); ++z80_r_uses; break;
 
     case 0x67: {  // RRD
         charge(18);

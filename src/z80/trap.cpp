@@ -1,5 +1,6 @@
 #include "z80/trap.h"
 
+#include "bus/idle_wait.h"
 #include "bus/ports.h"
 #include "bus/typing.h"
 #include "host/host.h"
@@ -29,6 +30,11 @@ void read_byte(uint16_t trap_address, uint16_t continue_address)
 
 void trap_handle(int number)
 {
+    if (number == 7) {
+        idle_pass_begins();
+        return;
+    }
+    idle_disturb();
     switch (number) {
     case 0:
         set_a(tape_read_one_byte());
@@ -58,7 +64,7 @@ void trap_handle(int number)
         }
         break;
     }
-    default:  // 5, 7, 8, 9: nothing
+    default:  // 5, 8, 9: nothing
         break;
     }
 }

@@ -71,6 +71,10 @@ extern Z80State z80_state;
 
 // T-states that z80_run may still spend, carried from call to call (never positive between calls).
 extern int64_t loop_continuous;
+// During a z80_run call, the T-state count at which its budget is spent.
+extern int64_t z80_run_ends_at;
+// LD A,R and LD R,A executed since start-up: a program that sees R.
+extern uint32_t z80_r_uses;
 // t_states at the start of the instruction being executed.
 extern uint64_t prev_clock_state;
 
