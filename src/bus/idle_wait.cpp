@@ -12,14 +12,14 @@ bool idle_pass_disturbed;
 
 namespace {
 
-// The pass being watched: where it began.
+// Where a pass began.
 struct PassStart {
-    int64_t run_ends_at;  // of the z80_run call it began in
+    uint64_t run;  // the z80_run call it began in
     uint64_t t_states;
     uint32_t r_uses;
     Z80State state;
 };
-std::optional<PassStart> watched;
+std::optional<PassStart> last_pass;
 
 // Every register but R (whose count the passes advance), the interrupt state included.
 bool same_registers(const Z80State& a, const Z80State& b)
@@ -44,7 +44,9 @@ bool undisturbed_from_outside()
 void count_passes_instead_of_running_them(const PassStart& start)
 {
     const uint64_t length = z80_state.t_states - start.t_states;
-    const int64_t room = z80_run_ends_at - 1 - static_cast<int64_t>(z80_state.t_states);
+    // The call returns after the instruction that reaches ends_at: a pass that reaches it is
+    // run, not counted.
+    const int64_t room = z80_current_run.ends_at - 1 - static_cast<int64_t>(z80_state.t_states);
     if (length == 0 || room < static_cast<int64_t>(length))
         return;
     const uint64_t passes = static_cast<uint64_t>(room) / length;
@@ -59,21 +61,24 @@ void count_passes_instead_of_running_them(const PassStart& start)
 
 void idle_pass_begins()
 {
-    const bool calm = undisturbed_from_outside();
-    const bool repeated = calm && watched && watched->run_ends_at == z80_run_ends_at &&
-                          !idle_pass_disturbed && memory_writes_undone() &&
-                          watched->r_uses == z80_r_uses && same_registers(watched->state, z80_state);
+    // The pass that ends here began as this one does, in the same call, and touched nothing
+    // outside memory; what comes from outside changes only between calls, so whatever holds
+    // now held at its start.
+    const bool looked_the_same = last_pass && last_pass->run == z80_current_run.number &&
+                                 !idle_pass_disturbed && last_pass->r_uses == z80_r_uses &&
+                                 same_registers(last_pass->state, z80_state) &&
+                                 undisturbed_from_outside();
+    const bool left_memory_as_it_was = memory_writes_undone();
     memory_watch_writes(false);
-    if (repeated) {
-        count_passes_instead_of_running_them(*watched);
-        watched.reset();
+    if (looked_the_same && left_memory_as_it_was) {
+        count_passes_instead_of_running_them(*last_pass);
+        last_pass.reset();
         return;
     }
-    if (!calm) {
-        watched.reset();
-        return;
-    }
-    watched = PassStart{z80_run_ends_at, z80_state.t_states, z80_r_uses, z80_state};
+    last_pass = PassStart{z80_current_run.number, z80_state.t_states, z80_r_uses, z80_state};
     idle_pass_disturbed = false;
-    memory_watch_writes(true);
+    // Only a pass like the one before has its writes watched: a program at work (typing, a
+    // loop that is not a wait) is spared the slower writes.
+    if (looked_the_same)
+        memory_watch_writes(true);
 }

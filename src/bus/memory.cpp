@@ -212,7 +212,8 @@ void memory_use_page_tables(bool on)
 
 void memory_watch_writes(bool on)
 {
-    map_pages();
+    if (watched_count >= 0)
+        map_pages();
     if (!on)
         return;
     watched_count = 0;

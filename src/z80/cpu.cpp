@@ -13,7 +13,7 @@ using namespace z80cpu;
 Z80State z80_state;
 int64_t loop_continuous = 0;
 uint64_t prev_clock_state = 0;
-int64_t z80_run_ends_at;
+Z80Run z80_current_run;
 uint32_t z80_r_uses;
 
 // --- Arithmetic routines ----------------------------------------------------------------------
@@ -290,7 +290,7 @@ int z80_run(int32_t cycles)
     const uint64_t start = z80_state.t_states;
     // The T-state count at which the budget is spent (t_states stays far below 2^63).
     const int64_t budget_end = static_cast<int64_t>(start) + budget;
-    z80_run_ends_at = budget_end;
+    z80_current_run = {z80_current_run.number + 1, budget_end};
     // Only z80_run latches the breakpoint, and it returns when it does.
     const bool breakpoint_armed =
         z80_state.breakpoint_enabled == 1 && z80_state.breakpoint_reached == 0;

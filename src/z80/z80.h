@@ -71,8 +71,13 @@ extern Z80State z80_state;
 
 // T-states that z80_run may still spend, carried from call to call (never positive between calls).
 extern int64_t loop_continuous;
-// During a z80_run call, the T-state count at which its budget is spent.
-extern int64_t z80_run_ends_at;
+// The z80_run call under way (or the last one): its number since start-up, and the T-state
+// count at which its budget is spent.
+struct Z80Run {
+    uint64_t number;
+    int64_t ends_at;
+};
+extern Z80Run z80_current_run;
 // LD A,R and LD R,A executed since start-up: a program that sees R.
 extern uint32_t z80_r_uses;
 // t_states at the start of the instruction being executed.

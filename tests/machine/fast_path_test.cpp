@@ -1,6 +1,7 @@
 // The shortcuts that can be switched off (memory page tables, the YM2149's silent stretches, the
-// renderer's unchanged rows and its direct drawing of cells) change nothing: a run of the machine gives the same screens, the same sound samples and the
-// same T-state counts with and without them.
+// renderer's unchanged rows and its direct drawing of cells, the passes of a wait for a key
+// counted instead of run) change nothing: a run of the machine gives the same screens, the same
+// sound samples, registers and T-state counts with and without them.
 //
 // The run without shortcuts happens in a child process forked from the test, so that both runs
 // start from exactly the same state, including what survives a reset (the noise register).
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bus/idle_wait.h"
+#include "bus/keyboard.h"
 #include "bus/memory.h"
 #include "bus/ports.h"
 #include "bus/typing.h"
@@ -61,6 +64,7 @@ const Write ym_script[] = {
 std::vector<uint8_t> run_machine(int entry, bool shortcuts)
 {
     memory_use_page_tables(shortcuts);
+    idle_skip_passes = shortcuts;
     ym2149_skip_silence = shortcuts;
     video_skip_unchanged_rows = video_draw_cells_directly = shortcuts;
     machine_init();
@@ -120,6 +124,7 @@ std::vector<uint8_t> run_machine(int entry, bool shortcuts)
     g_bRecordingVideo = 0;
     sound_register_driver(&null_driver);
     memory_use_page_tables(true);
+    idle_skip_passes = true;
     ym2149_skip_silence = true;
     video_skip_unchanged_rows = video_draw_cells_directly = true;
     g_CompositeBlur = trs80_mode32 = 0;
@@ -169,6 +174,69 @@ TEST(FastPaths, ScreensSoundAndTimeAreTheSameWithoutThem)
         ASSERT_EQ(slow.size(), fast.size());
         EXPECT_TRUE(slow == fast);
     }
+}
+
+// The ROM at its prompt, waiting for keys: held and released in later frames, a tap released
+// before the machine read it, keys in the symbolic mapping, a breakpoint in the wait's pass, a
+// beeper change from outside. Returns every register, the T-states, video RAM and the first
+// 1 KB of RAM (the stack and the ROM's variables) after each frame.
+std::vector<uint8_t> run_waiting(bool count_passes)
+{
+    idle_skip_passes = count_passes;
+    machine_init();
+    active_machine_cfg = 0;
+    machine_change_cfg(machine_cfg[0], 1);
+    keyboard_change_mapping(KEYBOARD_POSITIONAL);
+    std::vector<uint8_t> out;
+    auto add = [&out](const void* bytes, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        out.insert(out.end(), b, b + n);
+    };
+    auto key = [](HostKey k, char32_t c, bool down) { keyboard_host_key_event(k, c, down); };
+    for (int frame = 0; frame < 320; ++frame) {
+        switch (frame) {
+        case 100: key(HostKey::A, 'a', true); break;
+        case 103: key(HostKey::A, 0, false); break;
+        case 130: key(HostKey::B, 'b', true); key(HostKey::B, 0, false); break;  // a tap
+        case 150: keyboard_change_mapping(KEYBOARD_SYMBOLIC); key(HostKey::Digit1, '!', true); break;
+        case 152: key(HostKey::Digit1, 0, false); break;
+        case 170: z80_out(0xFF, 1); break;
+        case 200: z80_cpu_set_breakpoint(0x002B); break;  // the keyboard entry: in every pass
+        case 201: z80_state.breakpoint_enabled = 0; break;
+        case 260: key(HostKey::Return, '\r', true); break;
+        case 262: key(HostKey::Return, 0, false); break;
+        default: break;
+        }
+        run_one_frame();
+        add(&z80_state.t_states, sizeof z80_state.t_states);
+        const Z80State& s = z80_state;
+        for (uint16_t pair : {s.af.w, s.bc.w, s.de.w, s.hl.w, s.ix.w, s.iy.w, s.sp, s.pc,
+                              s.af_alt.w, s.bc_alt.w, s.de_alt.w, s.hl_alt.w})
+            add(&pair, sizeof pair);
+        for (uint8_t byte : {s.i, s.r, s.iff1, s.iff2, s.interrupt_mode})
+            out.push_back(byte);
+        add(memory_get_video_ram_ptr(), VIDEO_RAM_SIZE);
+        for (int address = 0x4000; address < 0x4400; ++address)
+            out.push_back(mem_read(static_cast<uint16_t>(address)));
+    }
+    keyboard_change_mapping(KEYBOARD_POSITIONAL);
+    idle_skip_passes = true;
+    return out;
+}
+
+TEST(FastPaths, AWaitForAKeyEndsTheSameWithPassesCountedInsteadOfRun)
+{
+    const std::vector<uint8_t> run = in_child([] { return run_waiting(false); });
+    const uint64_t skipped_before = idle_skipped_passes;
+    const std::vector<uint8_t> counted = run_waiting(true);
+    // About 40 passes a frame at the prompt: most of them counted, or the test shows nothing.
+    EXPECT_GT(idle_skipped_passes - skipped_before, 5000u);
+    ASSERT_FALSE(counted.empty());
+    ASSERT_EQ(run.size(), counted.size());
+    size_t first_difference = 0;
+    while (first_difference < run.size() && run[first_difference] == counted[first_difference])
+        ++first_difference;
+    EXPECT_EQ(first_difference, run.size()) << "frames agree up to byte " << first_difference;
 }
 
 TEST(FastPaths, TheYm2149SkipMatchesSampleBySampleAfterEveryKindOfSilence)

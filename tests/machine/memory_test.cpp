@@ -10,6 +10,7 @@
 #include "rom_images.h"
 #include "temp_folder.h"
 #include "video/video.h"
+#include "z80/z80_bus.h"
 
 namespace {
 
@@ -77,6 +78,31 @@ TEST_F(MemoryTest, VideoRamGetsBit6WithoutTheLowerCaseSet)
         mem_write(0x3FFF, c.written);
         EXPECT_EQ(mem_read(0x3FFF), c.stored_lower_case) << int(c.written);
     }
+}
+
+TEST_F(MemoryTest, AWatchTellsWhetherEveryByteWrittenHoldsWhatItHeldBefore)
+{
+    mem_write(0x5000, 0x11);
+    memory_watch_writes(true);
+    mem_write(0x5000, 0x22);
+    mem_write(0x5001, 0x00);  // what it held
+    EXPECT_FALSE(memory_writes_undone());
+    mem_write(0x5000, 0x11);  // put back
+    EXPECT_TRUE(memory_writes_undone());
+    EXPECT_EQ(mem_read(0x5000), 0x11);
+
+    // More different bytes than the watch notes: it ends, and the pages take writes again.
+    for (int k = 0; k <= MEMORY_WATCHED_BYTES; ++k)
+        mem_write(static_cast<uint16_t>(0x6000 + k), 0x00);
+    EXPECT_FALSE(memory_writes_undone());
+    EXPECT_NE(bus_write_pages[0x6000 >> BUS_PAGE_BITS], nullptr);
+
+    memory_watch_writes(true);
+    memory_use_page_tables(true);  // new pages end a watch
+    EXPECT_FALSE(memory_writes_undone());
+    memory_watch_writes(true);
+    memory_watch_writes(false);
+    EXPECT_FALSE(memory_writes_undone());
 }
 
 TEST_F(MemoryTest, RomAndEpromIgnoreWrites)
