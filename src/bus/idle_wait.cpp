@@ -36,7 +36,7 @@ bool undisturbed_from_outside()
 {
     const Z80State& s = z80_state;
     const bool breakpoint_armed = s.breakpoint_enabled == 1 && s.breakpoint_reached == 0;
-    return idle_skip_passes && !breakpoint_armed && keyboard_untouched() && !s.nmi_request &&
+    return !breakpoint_armed && keyboard_untouched() && !s.nmi_request &&
            !(s.iff1 == 1 && s.irq_line);
 }
 
@@ -61,24 +61,31 @@ void count_passes_instead_of_running_them(const PassStart& start)
 
 void idle_pass_begins()
 {
-    // The pass that ends here began as this one does, in the same call, and touched nothing
-    // outside memory; what comes from outside changes only between calls, so whatever holds
-    // now held at its start.
-    const bool looked_the_same = last_pass && last_pass->run == z80_current_run.number &&
-                                 !idle_pass_disturbed && last_pass->r_uses == z80_r_uses &&
-                                 same_registers(last_pass->state, z80_state) &&
-                                 undisturbed_from_outside();
+    if (!idle_skip_passes)
+        return;
+    const bool touched_devices = idle_pass_disturbed;
+    idle_pass_disturbed = false;
     const bool left_memory_as_it_was = memory_writes_undone();
     memory_watch_writes(false);
+    if (touched_devices) {  // a program at work (typing, a device): it is left alone
+        last_pass.reset();
+        return;
+    }
+    // The pass that ends here began as this one does, in the same call. What comes from
+    // outside changes only between calls (or at a device access): whatever holds now held at
+    // its start.
+    const bool looked_the_same = last_pass && last_pass->run == z80_current_run.number &&
+                                 last_pass->r_uses == z80_r_uses &&
+                                 same_registers(last_pass->state, z80_state) &&
+                                 undisturbed_from_outside();
     if (looked_the_same && left_memory_as_it_was) {
         count_passes_instead_of_running_them(*last_pass);
         last_pass.reset();
         return;
     }
     last_pass = PassStart{z80_current_run.number, z80_state.t_states, z80_r_uses, z80_state};
-    idle_pass_disturbed = false;
-    // Only a pass like the one before has its writes watched: a program at work (typing, a
-    // loop that is not a wait) is spared the slower writes.
+    // A pass like the one before has its writes watched: the next mark tells whether memory
+    // came back as it was.
     if (looked_the_same)
         memory_watch_writes(true);
 }

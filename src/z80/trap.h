@@ -1,11 +1,11 @@
 // The emulator traps ED 00 to ED 09 (trap_handle is declared in z80/z80_bus.h).
 //
-// Trap 7 marks where a pass of the built-in ROM's wait for a key begins (bus/idle_wait.h).
 // The cassette traps do a whole ROM cassette routine's bit-level work in one step and continue
 // the ROM past it. With nothing to read (no tape, or past its end) the reading traps give the
 // routine back to the ROM, whose bit reader then waits on the silent input and stops at BREAK,
 // and say so on the status bar. The typing trap hands the ROM's keyboard entry the next typed
-// character.
+// character. Trap 7 marks where a pass of the built-in ROM's wait for a key begins
+// (bus/idle_wait.h).
 #pragma once
 
 #include "z80/z80_bus.h"
