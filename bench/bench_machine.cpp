@@ -3,8 +3,9 @@
 // idle at its READY prompt (scanning the keyboard; once with the passes of its wait counted
 // instead of run, as always in the program, once with every pass run: the interpreter's own pace
 // through the machine), the ROM echoing an endless stream of typed text (the screen scrolls), and
-// the same with the picture rendered every frame as the desktop does while the screen changes. Reported as emulated T-states per host second and as times
-// real time (the standard machine's 1774080 T-states a second).
+// the same with the picture rendered every frame as the desktop does while the screen changes.
+// Reported as emulated T-states per host second and as times real time (the standard machine's
+// 1774080 T-states a second).
 //
 // Goals: at the prompt at least 1200 x real time, within 1.5 x of the processor alone
 // (bench_cpu) with every pass run; rendered every frame at least 400 x.

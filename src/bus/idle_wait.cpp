@@ -53,7 +53,8 @@ void count_passes_instead_of_running_them(const PassStart& start)
     const unsigned fetches = (z80_state.r - start.state.r) & 0x7F;
     z80_state.t_states += passes * length;
     prev_clock_state += passes * length;
-    z80_state.r = static_cast<uint8_t>((z80_state.r & 0x80) | ((z80_state.r + passes * fetches) & 0x7F));
+    const uint64_t r_count = z80_state.r + passes * fetches;
+    z80_state.r = static_cast<uint8_t>((z80_state.r & 0x80) | (r_count & 0x7F));
     idle_skipped_passes += passes;
 }
 

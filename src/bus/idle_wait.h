@@ -6,11 +6,12 @@
 // counted instead of run (T-states, R and the time of the instruction advance by as many
 // passes); the last, partial one runs as usual. The outcome is the one of running them all.
 //
-// A watched pass is no repetition when it writes a byte other than what was there, reaches a
-// device (a port, the disk controller's addresses), runs another trap or sees R; nor when, at
-// either end, a key is down or waits to be seen, an interrupt can be taken or the breakpoint is
-// armed. The keyboard and the interrupt lines change only between z80_run calls or by a device
-// access, so a pass that saw none of these did not depend on the time.
+// A pass is no repetition when it reaches a device (a port, the disk controller's addresses),
+// runs another trap or sees R, when a byte it wrote does not hold at its end what it held at its
+// start (its writes are watched, memory.h), or when a key is down or waits to be seen, an
+// interrupt can be taken or the breakpoint is armed. The keyboard and the interrupt lines change
+// only between z80_run calls or at a device access, so a pass that saw none of these did not
+// depend on the time.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,6 @@ extern uint64_t idle_skipped_passes;
 // Trap 7: a pass of the wait begins.
 void idle_pass_begins();
 
-// Something a repeated pass does not do happened (a device access, a trap, a changing write).
+// Something a repeated pass does not do happened: a port or device access, another trap.
 extern bool idle_pass_disturbed;
 inline void idle_disturb() { idle_pass_disturbed = true; }

@@ -21,6 +21,7 @@
 #include "bus/ports.h"
 #include "bus/typing.h"
 #include "core/frame.h"
+#include "core/scheduler.h"
 #include "core/machine.h"
 #include "sound/sound.h"
 #include "sound/ym2149.h"
@@ -198,7 +199,10 @@ std::vector<uint8_t> run_waiting(bool count_passes)
         case 100: key(HostKey::A, 'a', true); break;
         case 103: key(HostKey::A, 0, false); break;
         case 130: key(HostKey::B, 'b', true); key(HostKey::B, 0, false); break;  // a tap
-        case 150: keyboard_change_mapping(KEYBOARD_SYMBOLIC); key(HostKey::Digit1, '!', true); break;
+        case 150:
+            keyboard_change_mapping(KEYBOARD_SYMBOLIC);
+            key(HostKey::Digit1, '!', true);
+            break;
         case 152: key(HostKey::Digit1, 0, false); break;
         case 170: z80_out(0xFF, 1); break;
         case 200: z80_cpu_set_breakpoint(0x002B); break;  // the keyboard entry: in every pass
@@ -221,6 +225,8 @@ std::vector<uint8_t> run_waiting(bool count_passes)
     }
     keyboard_change_mapping(KEYBOARD_POSITIONAL);
     idle_skip_passes = true;
+    g_bDebug = 0;  // the breakpoint's stop put the loop into the monitor
+    g_bActive = 1;
     return out;
 }
 
