@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "bus/keyboard.h"
@@ -26,7 +26,7 @@ constexpr QSize SMALLEST_VIEW(128 + 2 * SCREEN_BORDER, 96 + 2 * SCREEN_BORDER);
 constexpr const char* INITIAL_TITLE = "Zelkor - EACA EG 3003 Video Genie and clones emulator";
 
 GenieWindow* main_window = nullptr;
-std::map<int, QAction*> command_actions;
+std::unordered_map<int, QAction*> command_actions;
 
 struct KeyBinding {
     QKeyCombination keys;

@@ -15,6 +15,9 @@ int32_t led_state = -1;
 
 namespace {
 
+// What the tape's progress bar shows: compared once per frame without reaching into its widget.
+int tape_progress_shown = TAPE_PROGRESS_NONE;
+
 constexpr int PARTS = 3;
 constexpr int TEXT_PADDING = 4;
 constexpr int TAPE_PROGRESS_WIDTH = 120;
@@ -143,6 +146,7 @@ void CreateStatusBar()
     bar = new GenieStatusBar(window);
     window->setStatusBar(bar);
     led_state = 0;
+    tape_progress_shown = TAPE_PROGRESS_NONE;
     bar->show();
 }
 
@@ -179,8 +183,9 @@ std::string status_bar_text(int part)
 
 void status_bar_set_tape_progress(int progress)
 {
-    if (!bar || progress == status_bar_tape_progress())
+    if (!bar || progress == tape_progress_shown)
         return;
+    tape_progress_shown = progress;
     QProgressBar* shown = bar->tape_progress;
     if (progress == TAPE_PROGRESS_NONE) {
         shown->hide();
