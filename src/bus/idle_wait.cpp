@@ -15,7 +15,6 @@ namespace {
 // Where a pass began.
 struct PassStart {
     uint64_t run;  // the z80_run call it began in
-    uint64_t t_states;
     uint32_t r_uses;
     Z80State state;
 };
@@ -43,7 +42,7 @@ bool undisturbed_from_outside()
 // The passes that end before the call's budget is spent, all like the one just watched.
 void count_passes_instead_of_running_them(const PassStart& start)
 {
-    const uint64_t length = z80_state.t_states - start.t_states;
+    const uint64_t length = z80_state.t_states - start.state.t_states;
     // The call returns after the instruction that reaches ends_at: a pass that reaches it is
     // run, not counted.
     const int64_t room = z80_current_run.ends_at - 1 - static_cast<int64_t>(z80_state.t_states);
@@ -84,7 +83,7 @@ void idle_pass_begins()
         last_pass.reset();
         return;
     }
-    last_pass = PassStart{z80_current_run.number, z80_state.t_states, z80_r_uses, z80_state};
+    last_pass = PassStart{z80_current_run.number, z80_r_uses, z80_state};
     // A pass like the one before has its writes watched: the next mark tells whether memory
     // came back as it was.
     if (looked_the_same)

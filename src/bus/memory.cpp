@@ -1,5 +1,6 @@
 #include "bus/memory.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -181,7 +182,11 @@ void watch_write(uint16_t address)
 constexpr int page_of(uint16_t address) { return address >> BUS_PAGE_BITS; }
 
 // What the upper 32 KB read as when only 16 KB of RAM is fitted.
-uint8_t unfitted_page[1 << BUS_PAGE_BITS];
+constexpr auto unfitted_page = [] {
+    std::array<uint8_t, 1 << BUS_PAGE_BITS> bytes{};
+    bytes.fill(0xFF);
+    return bytes;
+}();
 
 bool use_page_tables = true;
 
@@ -191,12 +196,12 @@ bool use_page_tables = true;
 void map_pages()
 {
     watched_count = -1;
-    std::memset(unfitted_page, 0xFF, sizeof unfitted_page);
     for (int page = 0; page < BUS_PAGES; ++page) {
         const auto address = static_cast<uint16_t>(page << BUS_PAGE_BITS);
         uint8_t* bytes = memory + address;
         const bool decoded_read = page == page_of(0x3400) || page == page_of(0x3800);
-        const uint8_t* read = address >= 0x8000 && ram_mask == 0x3FFF ? unfitted_page : bytes;
+        const bool unfitted = address >= 0x8000 && ram_mask == 0x3FFF;
+        const uint8_t* read = unfitted ? unfitted_page.data() : bytes;
         bus_read_pages[page] = use_page_tables && !decoded_read ? read : nullptr;
         bus_write_pages[page] = use_page_tables && address >= 0x4000 ? bytes : nullptr;
     }

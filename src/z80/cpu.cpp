@@ -109,7 +109,7 @@ namespace {
 constexpr uint8_t OPCODE_HALT = 0x76;
 constexpr uint8_t OPCODE_EI = 0xFB;
 
-bool flag(uint8_t mask) { return (reg_f() & mask) != 0; }
+bool flag(uint8_t mask) { return (F & mask) != 0; }
 
 [[gnu::always_inline]] inline void jump_relative_if(Core& core, bool condition,
                                                     uint32_t taken = 12, uint32_t not_taken = 7)
@@ -155,8 +155,8 @@ bool flag(uint8_t mask) { return (reg_f() & mask) != 0; }
 // DAA: the correction is chosen from H, C and A before the adjustment.
 void decimal_adjust()
 {
-    const uint8_t a = reg_a();
-    const uint8_t f = reg_f();
+    const uint8_t a = A;
+    const uint8_t f = F;
     uint8_t diff = 0;
     if ((f & Z80_FLAG_H) || (a & 0x0F) > 9)
         diff |= 0x06;
@@ -172,16 +172,16 @@ void decimal_adjust()
         half = (a & 0x0F) > 9;
         result = static_cast<uint8_t>(a + diff);
     }
-    reg_a() = result;
-    reg_f() = static_cast<uint8_t>(sz53p_table[result] | (f & Z80_FLAG_N) | (half ? Z80_FLAG_H : 0) |
+    A = result;
+    F = static_cast<uint8_t>(sz53p_table[result] | (f & Z80_FLAG_N) | (half ? Z80_FLAG_H : 0) |
                                    (carry ? Z80_FLAG_C : 0));
 }
 
 // Rotates of A: S, Z and P/V kept, H = N = 0, F5/F3 from the new A.
 void rotate_accumulator(unsigned result, unsigned carry)
 {
-    reg_a() = static_cast<uint8_t>(result);
-    reg_f() = static_cast<uint8_t>((reg_f() & FLAGS_SZ_PV) | (reg_a() & FLAGS_53) | carry);
+    A = static_cast<uint8_t>(result);
+    F = static_cast<uint8_t>((F & FLAGS_SZ_PV) | (A & FLAGS_53) | carry);
 }
 
 // --- Interrupts -------------------------------------------------------------------------------

@@ -13,22 +13,22 @@ uint8_t reg_c() { return z80_state.bc.b.l; }
 uint8_t input_with_flags(const Core& core)
 {
     const uint8_t v = core.port_in(reg_c());
-    reg_f() = static_cast<uint8_t>((reg_f() & (Z80_FLAG_C | FLAGS_53)) | (sz53p_table[v] & ~FLAGS_53));
+    F = static_cast<uint8_t>((F & (Z80_FLAG_C | FLAGS_53)) | (sz53p_table[v] & ~FLAGS_53));
     return v;
 }
 
 // LD A,I and LD A,R: S, Z, F5, F3 from the value, P/V = IFF2, C kept, H = N = 0.
 void load_a_special(uint8_t v)
 {
-    reg_a() = v;
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | sz53_table[v] |
+    A = v;
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | sz53_table[v] |
                                    (z80_state.iff2 ? Z80_FLAG_PV : 0));
 }
 
 // RRD/RLD: S, Z, F5, F3 and parity from the new A, H = N = 0, C kept.
 void set_digit_flags()
 {
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | sz53p_table[reg_a()]);
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | sz53p_table[A]);
 }
 
 // LDI/LDD: S, Z and C kept, H = N = 0, P/V while BC is not 0; F3 is bit 3 and F5 bit 1 of
@@ -43,8 +43,8 @@ void load_step(const Core& core, int step)
     hl = static_cast<uint16_t>(hl + step);
     de = static_cast<uint16_t>(de + step);
     --bc;
-    const unsigned n = reg_a() + v;
-    reg_f() = static_cast<uint8_t>((reg_f() & (Z80_FLAG_S | Z80_FLAG_Z | Z80_FLAG_C)) |
+    const unsigned n = A + v;
+    F = static_cast<uint8_t>((F & (Z80_FLAG_S | Z80_FLAG_Z | Z80_FLAG_C)) |
                                    (bc ? Z80_FLAG_PV : 0) | (n & Z80_FLAG_F3) |
                                    ((n << 4) & Z80_FLAG_F5));
 }
@@ -55,14 +55,14 @@ bool compare_step(const Core& core, int step)
 {
     uint16_t& hl = z80_state.hl.w;
     uint16_t& bc = z80_state.bc.w;
-    const unsigned a = reg_a();
+    const unsigned a = A;
     const unsigned v = core.read_byte(hl);
     hl = static_cast<uint16_t>(hl + step);
     --bc;
     const unsigned result = (a - v) & 0xFF;
     const uint8_t half = subtract_half_carry_table[flag_index(a, v, result) & 7];
     const unsigned n = result - (half ? 1 : 0);
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | (result & Z80_FLAG_S) |
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | (result & Z80_FLAG_S) |
                                    (result ? 0 : Z80_FLAG_Z) | half | Z80_FLAG_N |
                                    (bc ? Z80_FLAG_PV : 0) | (n & Z80_FLAG_F3) |
                                    ((n << 4) & Z80_FLAG_F5));
@@ -72,7 +72,7 @@ bool compare_step(const Core& core, int step)
 // INI/IND and OUTI/OUTD: B counts down; Z = (B is 0), N = 1, the other flags are kept.
 void set_io_step_flags()
 {
-    reg_f() = static_cast<uint8_t>((reg_f() & ~Z80_FLAG_Z) | (reg_b() ? 0 : Z80_FLAG_Z) | Z80_FLAG_N);
+    F = static_cast<uint8_t>((F & ~Z80_FLAG_Z) | (reg_b() ? 0 : Z80_FLAG_Z) | Z80_FLAG_N);
 }
 
 void input_step(const Core& core, int step)
@@ -100,10 +100,10 @@ template <typename Step>
 void repeat_step(Core& core, bool last, Step step)
 {
     core.charge(last ? 16 : 21);
-    const uint8_t f = reg_f();
+    const uint8_t f = F;
     step();
     if (!last) {
-        reg_f() = f;
+        F = f;
         core.pc = static_cast<uint16_t>(core.pc - 2);
     }
 }

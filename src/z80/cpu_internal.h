@@ -74,9 +74,6 @@ constexpr std::array<uint8_t, 256> dec_flags_table = detail::make_table(4);
 
 // --- Registers, time, bytes and words ----------------------------------------------------------
 
-[[gnu::always_inline]] inline uint8_t& reg_a() { return z80_state.af.b.h; }
-[[gnu::always_inline]] inline uint8_t& reg_f() { return z80_state.af.b.l; }
-
 // The registers by their names, as the decoders' cases use them.
 inline uint8_t& A = z80_state.af.b.h;
 inline uint8_t& F = z80_state.af.b.l;
@@ -219,12 +216,12 @@ struct Core {
 
 [[gnu::always_inline]] inline void add_with(uint8_t v, unsigned carry)
 {
-    const unsigned a = reg_a();
+    const unsigned a = A;
     const unsigned result = (a + v + carry) & 0xFF;
     const unsigned idx = flag_index(a, v, result);
-    reg_f() = static_cast<uint8_t>(sign_carry_overflow_table[idx >> 4] | half_carry_table[idx & 7] |
+    F = static_cast<uint8_t>(sign_carry_overflow_table[idx >> 4] | half_carry_table[idx & 7] |
                                    (result & FLAGS_53) | (result ? 0 : Z80_FLAG_Z));
-    reg_a() = static_cast<uint8_t>(result);
+    A = static_cast<uint8_t>(result);
 }
 
 // Sets the flags of A - v - carry and returns the 8-bit difference. F5 and F3 come from the
@@ -234,56 +231,56 @@ enum class CopyBits { from_result, from_operand };
 [[gnu::always_inline]] inline uint8_t subtract_flags(uint8_t v, unsigned carry,
                                                     CopyBits copy_bits)
 {
-    const unsigned a = reg_a();
+    const unsigned a = A;
     const unsigned result = (a - v - carry) & 0xFF;
     const unsigned idx = flag_index(a, v, result);
     const unsigned copy = copy_bits == CopyBits::from_result ? result : v;
-    reg_f() = static_cast<uint8_t>(subtract_sign_carry_overflow_table[idx >> 4] |
+    F = static_cast<uint8_t>(subtract_sign_carry_overflow_table[idx >> 4] |
                                    subtract_half_carry_table[idx & 7] | Z80_FLAG_N |
                                    (copy & FLAGS_53) | (result ? 0 : Z80_FLAG_Z));
     return static_cast<uint8_t>(result);
 }
 
 [[gnu::always_inline]] inline void alu_add(uint8_t v) { add_with(v, 0); }
-[[gnu::always_inline]] inline void alu_adc(uint8_t v) { add_with(v, reg_f() & Z80_FLAG_C); }
+[[gnu::always_inline]] inline void alu_adc(uint8_t v) { add_with(v, F & Z80_FLAG_C); }
 [[gnu::always_inline]]
-inline void alu_sub(uint8_t v) { reg_a() = subtract_flags(v, 0, CopyBits::from_result); }
+inline void alu_sub(uint8_t v) { A = subtract_flags(v, 0, CopyBits::from_result); }
 [[gnu::always_inline]] inline void alu_sbc(uint8_t v)
 {
-    reg_a() = subtract_flags(v, reg_f() & Z80_FLAG_C, CopyBits::from_result);
+    A = subtract_flags(v, F & Z80_FLAG_C, CopyBits::from_result);
 }
 [[gnu::always_inline]]
 inline void alu_cp(uint8_t v) { subtract_flags(v, 0, CopyBits::from_operand); }
 
 [[gnu::always_inline]] inline void alu_and(uint8_t v)
 {
-    reg_a() &= v;
-    reg_f() = static_cast<uint8_t>(sz53p_table[reg_a()] | Z80_FLAG_H);
+    A &= v;
+    F = static_cast<uint8_t>(sz53p_table[A] | Z80_FLAG_H);
 }
 
 [[gnu::always_inline]] inline void alu_or(uint8_t v)
 {
-    reg_a() |= v;
-    reg_f() = sz53p_table[reg_a()];
+    A |= v;
+    F = sz53p_table[A];
 }
 
 [[gnu::always_inline]] inline void alu_xor(uint8_t v)
 {
-    reg_a() ^= v;
-    reg_f() = sz53p_table[reg_a()];
+    A ^= v;
+    F = sz53p_table[A];
 }
 
 [[gnu::always_inline]] inline uint8_t alu_inc(uint8_t v)
 {
     const uint8_t result = static_cast<uint8_t>(v + 1);
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | inc_flags_table[result]);
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | inc_flags_table[result]);
     return result;
 }
 
 [[gnu::always_inline]] inline uint8_t alu_dec(uint8_t v)
 {
     const uint8_t result = static_cast<uint8_t>(v - 1);
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | dec_flags_table[result]);
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | dec_flags_table[result]);
     return result;
 }
 
@@ -295,7 +292,7 @@ inline void alu_cp(uint8_t v) { subtract_flags(v, 0, CopyBits::from_operand); }
     const unsigned a = target;
     const unsigned result = (a + v) & 0xFFFF;
     const unsigned idx = flag_index_word(a, v, result);
-    reg_f() = static_cast<uint8_t>((reg_f() & FLAGS_SZ_PV) |
+    F = static_cast<uint8_t>((F & FLAGS_SZ_PV) |
                                    (sign_carry_overflow_table[idx >> 4] & Z80_FLAG_C) |
                                    half_carry_table[idx & 7] | ((result >> 8) & FLAGS_53));
     target = static_cast<uint16_t>(result);
@@ -304,9 +301,9 @@ inline void alu_cp(uint8_t v) { subtract_flags(v, 0, CopyBits::from_operand); }
 [[gnu::always_inline]] inline void alu_adc_word(uint16_t v)
 {
     const unsigned a = z80_state.hl.w;
-    const unsigned result = (a + v + (reg_f() & Z80_FLAG_C)) & 0xFFFF;
+    const unsigned result = (a + v + (F & Z80_FLAG_C)) & 0xFFFF;
     const unsigned idx = flag_index_word(a, v, result);
-    reg_f() = static_cast<uint8_t>(sign_carry_overflow_table[idx >> 4] | half_carry_table[idx & 7] |
+    F = static_cast<uint8_t>(sign_carry_overflow_table[idx >> 4] | half_carry_table[idx & 7] |
                                    ((result >> 8) & FLAGS_53) | (result ? 0 : Z80_FLAG_Z));
     z80_state.hl.w = static_cast<uint16_t>(result);
 }
@@ -314,9 +311,9 @@ inline void alu_cp(uint8_t v) { subtract_flags(v, 0, CopyBits::from_operand); }
 [[gnu::always_inline]] inline void alu_sbc_word(uint16_t v)
 {
     const unsigned a = z80_state.hl.w;
-    const unsigned result = (a - v - (reg_f() & Z80_FLAG_C)) & 0xFFFF;
+    const unsigned result = (a - v - (F & Z80_FLAG_C)) & 0xFFFF;
     const unsigned idx = flag_index_word(a, v, result);
-    reg_f() = static_cast<uint8_t>(subtract_sign_carry_overflow_table[idx >> 4] |
+    F = static_cast<uint8_t>(subtract_sign_carry_overflow_table[idx >> 4] |
                                    subtract_half_carry_table[idx & 7] | Z80_FLAG_N |
                                    ((result >> 8) & FLAGS_53) | (result ? 0 : Z80_FLAG_Z));
     z80_state.hl.w = static_cast<uint16_t>(result);
@@ -328,7 +325,7 @@ inline void alu_cp(uint8_t v) { subtract_flags(v, 0, CopyBits::from_operand); }
 
 [[gnu::always_inline]] inline uint8_t shifted(unsigned result, unsigned carry)
 {
-    reg_f() = static_cast<uint8_t>(sz53p_table[result & 0xFF] | carry);
+    F = static_cast<uint8_t>(sz53p_table[result & 0xFF] | carry);
     return static_cast<uint8_t>(result);
 }
 
@@ -337,9 +334,9 @@ inline uint8_t op_rlc(uint8_t v) { return shifted((v << 1) | (v >> 7), v >> 7); 
 [[gnu::always_inline]]
 inline uint8_t op_rrc(uint8_t v) { return shifted((v >> 1) | (v << 7), v & 1); }
 [[gnu::always_inline]]
-inline uint8_t op_rl(uint8_t v) { return shifted((v << 1) | (reg_f() & Z80_FLAG_C), v >> 7); }
+inline uint8_t op_rl(uint8_t v) { return shifted((v << 1) | (F & Z80_FLAG_C), v >> 7); }
 [[gnu::always_inline]]
-inline uint8_t op_rr(uint8_t v) { return shifted((v >> 1) | ((reg_f() & Z80_FLAG_C) << 7), v & 1); }
+inline uint8_t op_rr(uint8_t v) { return shifted((v >> 1) | ((F & Z80_FLAG_C) << 7), v & 1); }
 [[gnu::always_inline]] inline uint8_t op_sla(uint8_t v) { return shifted(v << 1, v >> 7); }
 [[gnu::always_inline]]
 inline uint8_t op_sra(uint8_t v) { return shifted((v >> 1) | (v & 0x80), v & 1); }
@@ -351,7 +348,7 @@ inline uint8_t op_sra(uint8_t v) { return shifted((v >> 1) | (v & 0x80), v & 1);
 [[gnu::always_inline]] inline void op_bit(unsigned bit, uint8_t v, uint8_t copy)
 {
     const unsigned tested = v & (1u << bit);
-    reg_f() = static_cast<uint8_t>((reg_f() & Z80_FLAG_C) | Z80_FLAG_H | (copy & FLAGS_53) |
+    F = static_cast<uint8_t>((F & Z80_FLAG_C) | Z80_FLAG_H | (copy & FLAGS_53) |
                                    (tested ? (tested & Z80_FLAG_S) : (Z80_FLAG_Z | Z80_FLAG_PV)));
 }
 

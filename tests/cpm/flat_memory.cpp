@@ -15,7 +15,6 @@ void (*flat_trap_hook)(int number) = nullptr;
 const uint8_t* bus_read_pages[BUS_PAGES];
 uint8_t* bus_write_pages[BUS_PAGES];
 
-
 void flat_reset()
 {
     std::memset(flat_memory, 0, sizeof flat_memory);
