@@ -19,6 +19,11 @@ struct PassStart {
     Z80State state;
 };
 std::optional<PassStart> last_pass;
+// The last pass was counted as a repetition: the program most likely still waits, and the first
+// pass of the next call has its writes watched at once instead of after a pass like it (a frame
+// then runs two passes instead of four). Only a hint: what is counted is still what the watch
+// saw repeat in that call.
+bool was_repeating;
 
 // Every register but R (whose count the passes advance), the interrupt state included.
 bool same_registers(const Z80State& a, const Z80State& b)
@@ -69,6 +74,7 @@ void idle_pass_begins()
     memory_watch_writes(false);
     if (touched_devices) {  // a program at work (typing, a device): it is left alone
         last_pass.reset();
+        was_repeating = false;
         return;
     }
     // The pass that ends here began as this one does, in the same call. What comes from
@@ -81,11 +87,13 @@ void idle_pass_begins()
     if (looked_the_same && left_memory_as_it_was) {
         count_passes_instead_of_running_them(*last_pass);
         last_pass.reset();
+        was_repeating = true;
         return;
     }
     last_pass = PassStart{z80_current_run.number, z80_r_uses, z80_state};
     // A pass like the one before has its writes watched: the next mark tells whether memory
     // came back as it was.
-    if (looked_the_same)
+    if (looked_the_same || was_repeating)
         memory_watch_writes(true);
+    was_repeating = false;
 }

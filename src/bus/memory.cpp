@@ -1,8 +1,10 @@
 #include "bus/memory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "bus/idle_wait.h"
 #include "bus/keyboard.h"
@@ -137,8 +139,15 @@ struct WatchedByte {
 };
 WatchedByte watched_bytes[MEMORY_WATCHED_BYTES];
 int watched_count = -1;  // -1: no watch
+// The write pages as they were when the watch began: its end puts them back as they were
+// instead of working all pages out again (a waiting program's watch ends every frame).
+uint8_t* unwatched_write_pages[BUS_PAGES];
 
-void map_pages();
+void end_watch()
+{
+    watched_count = -1;
+    std::copy(std::begin(unwatched_write_pages), std::end(unwatched_write_pages), bus_write_pages);
+}
 
 void watch_write(uint16_t address)
 {
@@ -146,7 +155,7 @@ void watch_write(uint16_t address)
         if (watched_bytes[k].address == address)
             return;
     if (watched_count == MEMORY_WATCHED_BYTES) {
-        map_pages();  // no repetition of a short pass: the pages take writes again
+        end_watch();  // no repetition of a short pass: the pages take writes again
         return;
     }
     watched_bytes[watched_count++] = {address, memory[address]};
@@ -218,12 +227,12 @@ void memory_use_page_tables(bool on)
 void memory_watch_writes(bool on)
 {
     if (watched_count >= 0)
-        map_pages();
+        end_watch();
     if (!on)
         return;
     watched_count = 0;
-    for (uint8_t*& page : bus_write_pages)
-        page = nullptr;
+    std::copy(std::begin(bus_write_pages), std::end(bus_write_pages), unwatched_write_pages);
+    std::fill(std::begin(bus_write_pages), std::end(bus_write_pages), nullptr);
 }
 
 bool memory_writes_undone()

@@ -43,7 +43,7 @@ void calc_samples(int16_t* buffer, int count)
     int16_t scratch[FRAGMENT_SAMPLES];
     for (SoundSource* s = snd_src_root->next; s; s = s->next) {
         s->calc(scratch, count);
-        for (int k = count - 1; k >= 0; --k)
+        for (int k = 0; k < count; ++k)
             buffer[k] = static_cast<int16_t>(static_cast<uint16_t>(buffer[k]) +
                                              static_cast<uint16_t>(scratch[k]));
     }

@@ -212,9 +212,8 @@ void shift_noise(uint64_t count)
             shift_reg = apply_jump(noise_jumps[k], shift_reg);
 }
 
-void skip_silence(int count)
+void skip_silence(uint64_t n)
 {
-    const auto n = static_cast<uint64_t>(count);
     // The envelope: a ramp end rule applied once settles every shape but the triangles, which
     // turn back with every end: an even number of ends leaves them where they were.
     const uint64_t ramp_ends =
@@ -236,12 +235,25 @@ void skip_silence(int count)
             ay.output[ch] ^= 1;
 }
 
+// Silent samples whose advance of the counters is still owed: a silence is advanced in one go
+// when it ends (a sound, a register written, a reset) instead of once a frame.
+uint64_t silence_owed;
+
+void pay_silence()
+{
+    if (silence_owed == 0)
+        return;
+    skip_silence(silence_owed);
+    silence_owed = 0;
+}
+
 }  // namespace
 
 bool ym2149_skip_silence = true;
 
 void ym2149_init(uint32_t clock_hz)
 {
+    pay_silence();  // at the clock it was owed at
     uint64_t clk = clock_hz;
     cycles_per_sample =
         static_cast<uint32_t>((clk * 32 + SOUND_SAMPLE_RATE / 2) / SOUND_SAMPLE_RATE);
@@ -252,6 +264,7 @@ void ym2149_init(uint32_t clock_hz)
 
 void ym2149_reset()
 {
+    pay_silence();  // the noise register runs on across a reset
     for (int ch = 0; ch < 3; ++ch) {
         ay.tone_register[ch] = 0;
         ay.period[ch] = 0;
@@ -273,6 +286,7 @@ void ym2149_reset()
 void ym2149_write_register(uint8_t reg, uint8_t value)
 {
     sound_update(z80_state.t_states);
+    pay_silence();
     if (reg > 15) {
         // An address above 15 does not select the chip: no sound changes.
         ay.registers[reg & 15] = value;
@@ -325,10 +339,11 @@ void ym2149_write_register(uint8_t reg, uint8_t value)
 void ym2149_calc_output(int16_t* buffer, int count)
 {
     if (ym2149_skip_silence && silent()) {
-        skip_silence(count);
+        silence_owed += static_cast<uint64_t>(count);
         std::fill(buffer, buffer + count, int16_t{0});
         return;
     }
+    pay_silence();
     for (int k = 0; k < count; ++k) {
         int level = envelope_step();
         noise_step();

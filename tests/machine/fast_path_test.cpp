@@ -265,7 +265,14 @@ TEST(FastPaths, TheYm2149SkipMatchesSampleBySampleAfterEveryKindOfSilence)
             for (int reg : {8, 9, 10})
                 ym2149_write_register(static_cast<uint8_t>(reg), 0);
             length = length * 7 % 3989 + 1;
-            ym2149_calc_output(samples.data(), length);  // silence
+            for (int piece : {length, length / 3, 1, 960}) {  // silence, over several calls
+                ym2149_calc_output(samples.data(), piece);
+                for (int reg : {6, 2, 11})  // periods changed in the silence
+                    ym2149_write_register(static_cast<uint8_t>(reg),
+                                          static_cast<uint8_t>(piece % 31 + shape));
+            }
+            if (shape % 4 == 3)
+                ym2149_reset();  // the noise register runs on through it
             ym2149_write_register(9, 16);
             ym2149_write_register(10, 15);
             ym2149_calc_output(samples.data(), 500);  // sound again

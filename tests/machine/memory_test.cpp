@@ -103,6 +103,14 @@ TEST_F(MemoryTest, AWatchTellsWhetherEveryByteWrittenHoldsWhatItHeldBefore)
     memory_watch_writes(true);
     memory_watch_writes(false);
     EXPECT_FALSE(memory_writes_undone());
+    EXPECT_EQ(bus_write_pages[0x6000 >> BUS_PAGE_BITS], memory + 0x6000);
+
+    // Pages changed while watching stay as they were made, not as they were before the watch.
+    memory_watch_writes(true);
+    memory_use_page_tables(false);
+    memory_watch_writes(false);
+    EXPECT_EQ(bus_write_pages[0x6000 >> BUS_PAGE_BITS], nullptr);
+    memory_use_page_tables(true);
 }
 
 TEST_F(MemoryTest, RomAndEpromIgnoreWrites)
