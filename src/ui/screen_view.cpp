@@ -46,13 +46,28 @@ ScreenView::ScreenView(QWidget* parent) : QWidget(parent)
     editor_->setFont(font_);
 }
 
+bool ScreenView::shows_picture() const { return !blank_ && !g_bDebug && canvas && canvas->pixels; }
+
 void ScreenView::redraw()
 {
     blank_ = false;
     show_monitor(g_bDebug != 0);
     if (monitor_shown_)
         bar_->refresh();
-    repaint();
+    if (!shows_picture()) {
+        repaint();
+        return;
+    }
+    // Only what changed is drawn again: copying a whole picture into the window's buffer every
+    // frame costs more than all the rest of a frame.
+    const QRect changed = copy_canvas_into(*canvas, frame_, &frame_made_from_);
+    // A scaling option changed, the monitor was shown: the whole view, border and all.
+    const bool whole = !picture_painted_ || picture_rect() != painted_picture_;
+    if (!whole && changed.isEmpty())
+        return;
+    painting_new_frame_ = true;
+    repaint(whole ? rect() : area_showing(changed));
+    painting_new_frame_ = false;
 }
 
 void ScreenView::blank()
@@ -60,6 +75,18 @@ void ScreenView::blank()
     blank_ = true;
     show_monitor(false);
     repaint();
+}
+
+QRect ScreenView::area_showing(const QRect& part) const
+{
+    const QRectF target = picture_rect();
+    const qreal sx = target.width() / frame_.width();
+    const qreal sy = target.height() / frame_.height();
+    // A filtered picture mixes each pixel with its neighbours: one more row and column around.
+    const QRect grown = part.adjusted(-1, -1, 1, 1);
+    const QRectF area(target.x() + grown.x() * sx, target.y() + grown.y() * sy, grown.width() * sx,
+                      grown.height() * sy);
+    return area.toAlignedRect() & target.toAlignedRect();
 }
 
 void ScreenView::show_monitor(bool on)
@@ -117,18 +144,24 @@ QRectF ScreenView::picture_rect() const
     return window_picture_rect(size(), picture, devicePixelRatioF(), g_SharpScaling != 0);
 }
 
-void ScreenView::paintEvent(QPaintEvent*)
+void ScreenView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (blank_ || g_bDebug || !canvas || !canvas->pixels) {
+    if (!shows_picture()) {
+        picture_painted_ = false;
         painter.fillRect(rect(), Qt::black);
         if (!blank_ && g_bDebug)
             paint_monitor(painter);
         return;
     }
-    copy_canvas_into(*canvas, frame_, &frame_made_from_);
+    if (!painting_new_frame_)  // uncovered, resized: the canvas may be newer than the image
+        copy_canvas_into(*canvas, frame_, &frame_made_from_);
     const QRectF target = picture_rect();
-    for (const QRect& part : QRegion(rect()).subtracted(QRegion(target.toRect())))
+    if (QRegion(rect()).subtracted(event->region()).isEmpty()) {
+        picture_painted_ = true;
+        painted_picture_ = target;
+    }
+    for (const QRect& part : event->region().subtracted(QRegion(target.toRect())))
         painter.fillRect(part, Qt::black);
     // Whole multiples keep sharp pixels; any other size is filtered.
     const qreal ratio = devicePixelRatioF();
@@ -169,8 +202,9 @@ void convert_row(const uint8_t* source, QRgb* target, int width, const QRgb* col
 
 }  // namespace
 
-void copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from)
+QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from)
 {
+    int first_changed = from.height, end_changed = 0;
     bool all = true;
     if (image.width() != from.width || image.height() != from.height ||
         image.format() != FRAME_FORMAT)
@@ -202,6 +236,8 @@ void copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* m
                 continue;  // the image's row shows these pixels already
             std::memcpy(before, source, row_bytes);
         }
+        first_changed = std::min(first_changed, y);
+        end_changed = y + 1;
         auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
         if (one_bit)
             for (int x = 0; x < from.width; ++x)
@@ -209,6 +245,9 @@ void copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* m
         else
             convert_row(source, target, from.width, colours, grey);
     }
+    if (end_changed == 0)
+        return {};
+    return QRect(0, first_changed, from.width, end_changed - first_changed);
 }
 
 void ScreenView::paint_monitor(QPainter& painter)

@@ -5,8 +5,8 @@
 // and a click on a register or a byte of its page edits that value in place.
 //
 // The canvas is copied into one image of the window system's pixel format that lives as long as
-// the view, so a paint neither allocates nor makes the toolkit convert the picture, and only the
-// border around the picture is filled.
+// the view, so a paint neither allocates nor makes the toolkit convert the picture; a new frame
+// paints only the band of rows that changed, and the border is filled only when uncovered.
 #pragma once
 
 #include <QImage>
@@ -55,6 +55,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool shows_picture() const;
+    // The view's pixels that show `part` of the image (and its filter's neighbours).
+    QRect area_showing(const QRect& part) const;
     void paint_monitor(class QPainter& painter);
     void show_monitor(bool on);
     void place_monitor_bar();
@@ -63,6 +66,9 @@ private:
     QImage frame_;                          // the canvas in the window system's format
     std::vector<uint8_t> frame_made_from_;  // the canvas as frame_ shows it
     bool blank_ = false;
+    bool picture_painted_ = false;     // the whole view was last painted with the picture,
+    QRectF painted_picture_;           // here
+    bool painting_new_frame_ = false;  // redraw's paint: the image was just brought up to date
     int wheel_rest_ = 0;  // wheel angle not yet worth a notch (fine-grained wheels, touchpads)
     MonitorBar* bar_;
     MonitorFieldEditor* editor_;
@@ -74,9 +80,10 @@ ScreenView* ui_screen_view();
 
 // Copies the canvas into `image` in the window system's pixel format, making the image anew only
 // when it has another size or format. With `made_from` (the palette and pixels the image was made
-// from, kept up to date here) only the rows that changed since are converted.
-void copy_canvas_into(const Canvas& from, QImage& image,
-                      std::vector<uint8_t>* made_from = nullptr);
+// from, kept up to date here) only the rows that changed since are converted. Returns the band of
+// the image's rows that changed (all of them without `made_from`; empty for none).
+QRect copy_canvas_into(const Canvas& from, QImage& image,
+                       std::vector<uint8_t>* made_from = nullptr);
 // Where a picture is drawn in full screen on an area of `area` size: the largest 4:3 rectangle,
 // centred.
 QRect full_screen_picture_rect(QSize area);

@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <cstring>
@@ -81,6 +82,40 @@ TEST_F(Desktop, ScreenIsDrawnOneToOneInsideABlackBorder)
     EXPECT_EQ(picture.pixelColor(517, 389), QColor(0, 0, 0));  // border
     EXPECT_EQ(picture.pixelColor(4, 4), QColor(255, 255, 255));
     EXPECT_EQ(picture.pixelColor(4, 5), QColor(204, 204, 204));  // double scan: dimmed row
+}
+
+TEST_F(Desktop, FramesThatRepaintOnlyWhatChangedLeaveTheWholePictureInTheWindow)
+{
+    // What the window system holds after each frame (the window's buffer) against a whole new
+    // painting of the view, with a cell changed at the top, the bottom, the middle, at 1:1 and
+    // scaled, sharp and filtered.
+    QScreen* display = window->screen()->screen();
+    ScreenView* view = window->screen();
+    uint8_t* video = memory_get_video_ram_ptr();
+    struct Case {
+        QSize view;
+        bool sharp;
+    };
+    const Case cases[] = {{{520, 392}, false}, {{900, 700}, false}, {{1100, 800}, true}};
+    int frame = 0;
+    for (const Case& c : cases) {
+        if ((g_SharpScaling != 0) != c.sharp)
+            ui_command(CMD_SHARP_SCALING);
+        window->resize(window->size() - view->size() + c.view);
+        QApplication::processEvents();
+        for (int cell : {0, 1023, 517, 64, 959}) {
+            video[cell] = static_cast<uint8_t>(0x80 + 7 * ++frame);  // a block pattern
+            screen_dirty = 1;
+            desktop.present_frame();
+            const QPoint at = view->mapTo(window.get(), QPoint(0, 0));
+            const QImage held = display->grabWindow(window->winId(), at.x(), at.y(), view->width(),
+                                                    view->height()).toImage();
+            const QImage whole = grab(view);
+            ASSERT_EQ(held.size(), whole.size());
+            EXPECT_TRUE(held.convertToFormat(whole.format()) == whole)
+                << c.view.width() << "x" << c.view.height() << ", cell " << cell;
+        }
+    }
 }
 
 TEST(CanvasCopy, EveryPixelTakesItsPaletteColourAndOnlyChangedRowsAreRedone)
