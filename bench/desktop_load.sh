@@ -1,7 +1,8 @@
 #!/bin/sh
 # The desktop program's own load at 100 % speed, as a user sees it in a process monitor: zelkor
 # runs on the offscreen platform with SDL's dummy audio device for a fixed time, first at the
-# READY prompt with sound on, then with a machine-code program that changes the screen every frame.
+# READY prompt with sound on, then with a machine-code program that changes the whole screen every
+# frame, then with one that changes a single character.
 # Its processor time (run time of all threads) and its wake-ups (voluntary and involuntary
 # context switches of all threads) are read from /proc just before it is stopped.
 #
@@ -31,6 +32,14 @@ trap 'rm -rf "$work"' EXIT INT TERM
 # (a load block: 01, length + 2, address; then the entry block: 02 02, address)
 printf '\001\021\000\122\041\000\074\001\000\004\064\043\013\170\261\040\371\030\361\002\002\000\122' \
     > "$work/moving.cmd"
+
+# One that changes a single character about once a frame, as a program printing now and then
+# does: it adds one to the first byte of video RAM, then waits 1365 turns of 26 T-states.
+#   5200 21 00 3C  ld hl,3C00h       5207 0B  dec bc       520A 20 FB  jr nz,5207h
+#   5203 34        inc (hl)          5208 78  ld a,b       520C 18 F5  jr 5203h
+#   5204 01 55 05  ld bc,0555h       5209 B1  or c
+printf '\001\020\000\122\041\000\074\064\001\125\005\013\170\261\040\373\030\365\002\002\000\122' \
+    > "$work/one_cell.cmd"
 
 # Settings of a program started before: a first start would ask for the keyboard mapping.
 printf '[General]\nKeyMapping=0\n' > "$work/zelkor.conf"
@@ -68,6 +77,7 @@ measure() {
 echo "Desktop at 100 % speed, offscreen, ${seconds} s each:"
 measure "READY prompt, sound on"
 measure "screen changing every frame" "$work/moving.cmd"
+measure "one character changing every frame" "$work/one_cell.cmd"
 # What the same wake-ups cost with no work at all, on this host now (wakeup_floor is built beside
 # the program): the part of the prompt's figure that no work in the program can remove.
 floor="$(dirname "$zelkor")/wakeup_floor"
