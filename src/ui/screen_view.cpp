@@ -17,6 +17,7 @@
 #include "ui/monitor_view.h"
 #include "ui/presentation.h"
 #include "video/dib.h"
+#include "video/video.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void ScreenView::redraw()
     }
     // Only what changed is drawn again: copying a whole picture into the window's buffer every
     // frame costs more than all the rest of a frame.
-    const QRect changed = copy_canvas_into(*canvas, frame_, &frame_made_from_);
+    const QRect changed =
+        copy_canvas_into(*canvas, frame_, &frame_made_from_, video_take_drawn_rows(canvas));
     // A scaling option changed, the monitor was shown: the whole view, border and all.
     const bool whole = !picture_painted_ || picture_rect() != painted_picture_;
     if (!whole && changed.isEmpty())
@@ -202,7 +204,8 @@ void convert_row(const uint8_t* source, QRgb* target, int width, const QRgb* col
 
 }  // namespace
 
-QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from)
+QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from,
+                       CanvasRows drawn)
 {
     int first_changed = from.height, end_changed = 0;
     bool all = true;
@@ -231,6 +234,8 @@ QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* 
     for (int y = 0; y < from.height; ++y) {
         const uint8_t* source = from.pixels + y * row_bytes;
         if (made_from) {
+            if (!all && (y < drawn.first || y >= drawn.end))
+                continue;  // not drawn since: as it was
             uint8_t* before = made_from->data() + sizeof from.palette + y * row_bytes;
             if (!all && std::memcmp(before, source, row_bytes) == 0)
                 continue;  // the image's row shows these pixels already

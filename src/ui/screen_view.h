@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
+#include <climits>
 #include <cstdint>
 #include <vector>
+
+#include "video/video.h"
 
 struct Canvas;
 struct MonitorField;
@@ -80,10 +83,11 @@ ScreenView* ui_screen_view();
 
 // Copies the canvas into `image` in the window system's pixel format, making the image anew only
 // when it has another size or format. With `made_from` (the palette and pixels the image was made
-// from, kept up to date here) only the rows that changed since are converted. Returns the band of
-// the image's rows that changed (all of them without `made_from`; empty for none).
-QRect copy_canvas_into(const Canvas& from, QImage& image,
-                       std::vector<uint8_t>* made_from = nullptr);
+// from, kept up to date here) only the rows that changed since are converted, looked for among the
+// rows `drawn` (the renderer's, video_take_drawn_rows: the others are as they were). Returns the
+// band of the image's rows that changed (all of them without `made_from`; empty for none).
+QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from = nullptr,
+                       CanvasRows drawn = {0, INT_MAX});
 // Where a picture is drawn in full screen on an area of `area` size: the largest 4:3 rectangle,
 // centred.
 QRect full_screen_picture_rect(QSize area);

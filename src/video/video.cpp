@@ -382,6 +382,20 @@ struct Shown {
 
 bool hires_shown() { return lowe.enabled && lowe.display; }
 
+// The canvas rows drawn since video_take_drawn_rows last asked, in any canvas (a superset of
+// those drawn in the one it asks about).
+struct DrawnRows {
+    const Canvas* asked_about = nullptr;
+    bool all = true;
+    int first = 0, end = 0;
+} drawn;
+
+void note_drawn(int first, int end)
+{
+    drawn.first = drawn.first == drawn.end ? first : std::min(drawn.first, first);
+    drawn.end = std::max(drawn.end, end);
+}
+
 // Marks the character rows to draw: all of them, or those whose cells differ from what the
 // canvas shows. Returns how many.
 int rows_to_draw(const Layout& layout, bool (&rows)[SCREEN_ROWS])
@@ -465,7 +479,20 @@ void video_render_1bit_32(uint8_t* canvas_pixels, int page, int mode32)
 bool video_skip_unchanged_rows = true;
 bool video_draw_cells_directly = true;
 
-void video_redraw_all() { shown.valid = false; }
+void video_redraw_all()
+{
+    shown.valid = false;
+    drawn.all = true;
+}
+
+CanvasRows video_take_drawn_rows(const Canvas* c)
+{
+    CanvasRows rows{drawn.first, drawn.end};
+    if (drawn.all || drawn.asked_about != c)
+        rows = {0, c ? c->height : 0};
+    drawn = {c, false, 0, 0};
+    return rows;
+}
 
 int video_render_canvas(Canvas* c)
 {
@@ -492,6 +519,8 @@ int video_render_canvas(Canvas* c)
         while (end < SCREEN_ROWS && rows[end])
             ++end;
         const int first_pair = first * CELL_LINES, end_pair = end * CELL_LINES;
+        const int rows_per_cell = c->height / SCREEN_ROWS;
+        note_drawn(first * rows_per_cell, end * rows_per_cell);
         if (bits == 1) {
             render_1bit_rows(c->pixels, video_cut, video_page, first, end);
             if (g_bDblScan)

@@ -63,6 +63,13 @@ extern bool video_draw_cells_directly;
 // The canvas's pixels were changed or replaced outside the renderer: the next rendering draws
 // every row.
 void video_redraw_all();
+// The canvas pixel rows [first, end) that renderings may have changed in `canvas` since the last
+// call for it: every row when the last call was for another canvas, or after video_redraw_all;
+// none when first == end. The window converts only these rows.
+struct CanvasRows {
+    int first, end;
+};
+CanvasRows video_take_drawn_rows(const Canvas* canvas);
 
 // The steps of video_render_canvas, over the whole picture.
 void video_render_frame(int cut, int page);  // video RAM -> frame_buffer

@@ -402,6 +402,15 @@ TEST_F(Renderer, RedrawingChangedRowsOnlyMissesNoSingleCell)
         std::vector<uint8_t> before = whole();
         ASSERT_EQ(video_render_canvas(kept), 1);
         ASSERT_TRUE(std::equal(before.begin(), before.end(), kept->pixels));
+        // The rows drawn, as the window asks for them: all of a new canvas, then the changed
+        // character row's.
+        auto expect_drawn = [kept](int first, int end) {
+            const CanvasRows drawn = video_take_drawn_rows(kept);
+            EXPECT_EQ(drawn.first, first);
+            EXPECT_EQ(drawn.end, end);
+        };
+        expect_drawn(0, layout.height);
+        const int rows_per_cell = layout.height / 16;
         for (const Change& change : changes) {
             SCOPED_TRACE(testing::Message() << "row " << change.row << " column " << change.column);
             put(change.row, change.column, change.code);
@@ -409,8 +418,18 @@ TEST_F(Renderer, RedrawingChangedRowsOnlyMissesNoSingleCell)
             ASSERT_TRUE(after != before) << "the change shows";
             video_render_canvas(kept);
             EXPECT_TRUE(std::equal(after.begin(), after.end(), kept->pixels));
+            expect_drawn(change.row * rows_per_cell, (change.row + 1) * rows_per_cell);
             before = after;
         }
+        video_render_canvas(kept);
+        expect_drawn(0, 0);  // nothing changed, nothing drawn
+        put(2, 0, FULL);
+        video_render_canvas(kept);
+        put(9, 5, FULL);
+        video_render_canvas(kept);
+        expect_drawn(2 * rows_per_cell, 10 * rows_per_cell);  // both renderings since
+        video_redraw_all();
+        expect_drawn(0, layout.height);
         dib_destroy(kept);
     }
 }
