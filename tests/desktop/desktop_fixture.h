@@ -73,6 +73,9 @@ protected:
             auto& files = dynamic_cast<QFileDialog&>(dialog);
             if (filter >= 0)
                 files.selectNameFilter(files.nameFilters().value(filter));
+            // A dialog opens where the last one was left, which a test before may have chosen:
+            // a path in a missing folder is then taken as relative to that one.
+            files.setDirectory(QString::fromStdString(std::filesystem::current_path().string()));
             files.selectFile(QString::fromStdString(path));
             dialog.accept();  // the file dialog's own checks and completion
             return dialog.result();

@@ -192,6 +192,9 @@ TEST_F(Desktop, MemoryPageShowsTwelveBytesARowInTheNormalWindow)
 TEST_F(Desktop, DisassemblyPageScrollsByInstructions)
 {
     place_loop();
+    // The screen's last bytes lie before the loop: one-byte instructions there, whatever the tests
+    // before left on the screen, so that none of 2 to 5 bytes ends inside the loop.
+    std::memset(memory_get_video_ram_ptr() + VIDEO_RAM_SIZE - 5, 0x00, 5);
     monitor_page = 0;
     local_pc = 0x4001;
     monitor_measure(520, 392, 8, 16);
