@@ -17,7 +17,6 @@
 #include "ui/monitor_view.h"
 #include "ui/presentation.h"
 #include "video/dib.h"
-#include "video/video.h"
 
 namespace {
 
@@ -64,11 +63,12 @@ void ScreenView::redraw()
     const QRect changed =
         copy_canvas_into(*canvas, frame_, &frame_made_from_, video_take_drawn_rows(canvas));
     // A scaling option changed, the monitor was shown: the whole view, border and all.
-    const bool whole = !picture_painted_ || picture_rect() != painted_picture_;
+    const QRectF target = picture_rect();
+    const bool whole = painted_picture_ != target;
     if (!whole && changed.isEmpty())
         return;
     painting_new_frame_ = true;
-    repaint(whole ? rect() : area_showing(changed));
+    repaint(whole ? rect() : area_showing(changed, target));
     painting_new_frame_ = false;
 }
 
@@ -79,9 +79,8 @@ void ScreenView::blank()
     repaint();
 }
 
-QRect ScreenView::area_showing(const QRect& part) const
+QRect ScreenView::area_showing(const QRect& part, const QRectF& target) const
 {
-    const QRectF target = picture_rect();
     const qreal sx = target.width() / frame_.width();
     const qreal sy = target.height() / frame_.height();
     // A filtered picture mixes each pixel with its neighbours: one more row and column around.
@@ -150,7 +149,7 @@ void ScreenView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!shows_picture()) {
-        picture_painted_ = false;
+        painted_picture_.reset();
         painter.fillRect(rect(), Qt::black);
         if (!blank_ && g_bDebug)
             paint_monitor(painter);
@@ -159,10 +158,8 @@ void ScreenView::paintEvent(QPaintEvent* event)
     if (!painting_new_frame_)  // uncovered, resized: the canvas may be newer than the image
         copy_canvas_into(*canvas, frame_, &frame_made_from_);
     const QRectF target = picture_rect();
-    if (QRegion(rect()).subtracted(event->region()).isEmpty()) {
-        picture_painted_ = true;
+    if (QRegion(rect()).subtracted(event->region()).isEmpty())
         painted_picture_ = target;
-    }
     for (const QRect& part : event->region().subtracted(QRegion(target.toRect())))
         painter.fillRect(part, Qt::black);
     // Whole multiples keep sharp pixels; any other size is filtered.

@@ -14,11 +14,11 @@
 #include <QWidget>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "video/video.h"
 
-struct Canvas;
 struct MonitorField;
 class MonitorBar;
 class MonitorFieldEditor;
@@ -59,8 +59,9 @@ protected:
 
 private:
     bool shows_picture() const;
-    // The view's pixels that show `part` of the image (and its filter's neighbours).
-    QRect area_showing(const QRect& part) const;
+    // The view's pixels that show `part` of the image drawn at `target` (and its filter's
+    // neighbours).
+    QRect area_showing(const QRect& part, const QRectF& target) const;
     void paint_monitor(class QPainter& painter);
     void show_monitor(bool on);
     void place_monitor_bar();
@@ -69,9 +70,8 @@ private:
     QImage frame_;                          // the canvas in the window system's format
     std::vector<uint8_t> frame_made_from_;  // the canvas as frame_ shows it
     bool blank_ = false;
-    bool picture_painted_ = false;     // the whole view was last painted with the picture,
-    QRectF painted_picture_;           // here
-    bool painting_new_frame_ = false;  // redraw's paint: the image was just brought up to date
+    std::optional<QRectF> painted_picture_;  // where, when the whole view was last painted with it
+    bool painting_new_frame_ = false;        // redraw's paint: the image was just brought up to date
     int wheel_rest_ = 0;  // wheel angle not yet worth a notch (fine-grained wheels, touchpads)
     MonitorBar* bar_;
     MonitorFieldEditor* editor_;
