@@ -21,7 +21,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=Release
 
 # Debian packages the build and the tests need; see the README for why each is here.
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev pasmo \
-           qt6-base-dev libsdl2-dev python3-pil z80dasm ffmpeg
+           qt6-base-dev libsdl2-dev libglib2.0-dev python3-pil z80dasm ffmpeg
 # Wanted but not required: the 32-bit build is skipped when it cannot be installed; clang, its
 # runtime libraries (libFuzzer, the sanitizers) and llvm (the coverage tools) are needed by
 # `make fuzz` and `make fuzz-coverage` alone.

@@ -2,10 +2,13 @@
 # audio and joystick layers and the Qt settings store.
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
+# glib: the event pump watches the descriptors of Qt's glib event loop (ui/event_pump.h).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 
 file(GLOB ZELKOR_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
 add_library(zelkor_ui STATIC ${ZELKOR_UI_SOURCES})
-target_link_libraries(zelkor_ui PUBLIC zelkor_emu zelkor_sdl zelkor_qt Qt6::Widgets)
+target_link_libraries(zelkor_ui PUBLIC zelkor_emu zelkor_sdl zelkor_qt Qt6::Widgets PRIVATE PkgConfig::GLIB)
 # The one version of the program: --version, the About box and the tests read it from here.
 target_compile_definitions(zelkor_ui PUBLIC ZELKOR_VERSION="${PROJECT_VERSION}")
 # The project's page, linked from the About box; the box has no link while it is empty.

@@ -3,7 +3,6 @@
 // the toolkit's waiting events first, then one emulated frame; while the emulation is suspended
 // it waits for the next event. Closing the window ends the loop and shuts the emulator down.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
@@ -19,6 +18,7 @@
 #include "ui/desktop_host.h"
 #include "ui/commands.h"
 #include "ui/dialogs.h"
+#include "ui/event_pump.h"
 #include "ui/main_window.h"
 #include "ui/preferences.h"
 #include "ui/quit_signals.h"
@@ -30,31 +30,6 @@
 namespace {
 
 constexpr int EXIT_BAD_OPTION = 2;
-
-class QtEventPump : public EventPump {
-public:
-    explicit QtEventPump(const GenieWindow& window) : window_(window) {}
-
-    void wait_and_dispatch() override
-    {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-    bool dispatch_pending() override
-    {
-        if (window_.menu_open()) {
-            // An open menu holds the emulation as a dialog does.
-            wait_and_dispatch();
-            return true;
-        }
-        return QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
-    }
-
-    bool quit_requested() override { return window_.closed(); }
-
-private:
-    const GenieWindow& window_;
-};
 
 void print_help()
 {

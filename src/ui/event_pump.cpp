@@ -1,0 +1,89 @@
+#include "ui/event_pump.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <chrono>
+#include <glib.h>
+#include <poll.h>
+#include <vector>
+
+#include "bus/joystick.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// glib's own poll, called by ours: ours keeps the descriptors of the main context's last wait.
+GPollFunc glib_poll;
+std::vector<pollfd> loop_descriptors;
+bool descriptors_known;
+
+gint poll_keeping_descriptors(GPollFD* fds, guint count, gint timeout)
+{
+    loop_descriptors.resize(count);
+    for (guint k = 0; k < count; ++k)
+        loop_descriptors[k] = pollfd{fds[k].fd, static_cast<short>(fds[k].events), 0};
+    descriptors_known = true;
+    return glib_poll(fds, count, timeout);
+}
+
+bool any_descriptor_ready()
+{
+    return poll(loop_descriptors.data(), loop_descriptors.size(), 0) > 0;
+}
+
+int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+QtEventPump::QtEventPump(const GenieWindow& window) : window_(window)
+{
+    // Qt's glib dispatcher of the main thread waits on glib's default context.
+    if (g_main_context_get_poll_func(nullptr) != poll_keeping_descriptors) {
+        glib_poll = g_main_context_get_poll_func(nullptr);
+        g_main_context_set_poll_func(nullptr, poll_keeping_descriptors);
+    }
+    descriptors_known = false;
+}
+
+QtEventPump::~QtEventPump()
+{
+    if (g_main_context_get_poll_func(nullptr) == poll_keeping_descriptors)
+        g_main_context_set_poll_func(nullptr, glib_poll);
+    descriptors_known = false;
+}
+
+void QtEventPump::wait_and_dispatch() { toolkit_pass(true); }
+
+bool QtEventPump::dispatch_pending()
+{
+    if (window_.menu_open()) {
+        toolkit_pass(true);
+        return true;
+    }
+    return toolkit_may_have_work() && toolkit_pass(false);
+}
+
+bool QtEventPump::quit_requested() { return window_.closed(); }
+
+bool QtEventPump::toolkit_may_have_work() const
+{
+    return !descriptors_known || joystick_attached() || any_descriptor_ready() ||
+           now_ms() - last_pass_ms_ >= TOOLKIT_TIMER_SLACK_MS;
+}
+
+bool QtEventPump::toolkit_pass(bool wait)
+{
+    ++toolkit_passes_;
+    bool handled = true;
+    if (wait)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    else
+        handled = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+    last_pass_ms_ = now_ms();
+    return handled;
+}

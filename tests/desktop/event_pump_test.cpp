@@ -1,0 +1,111 @@
+// The program's loop on Qt: between frames the toolkit's pass is skipped when nothing came, and
+// whatever does come (an event posted here or from another thread, a descriptor, a timer) is
+// still handled.
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "desktop_fixture.h"
+#include "ui/event_pump.h"
+
+namespace {
+
+class Receiver : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++events;
+        return true;
+    }
+};
+
+class EventPumpTest : public Desktop {
+protected:
+    // Turns of the loop until nothing is left to handle; the pump has seen the loop's descriptors.
+    void settle(QtEventPump& pump)
+    {
+        for (int turn = 0; turn < 100 && pump.dispatch_pending(); ++turn) {
+        }
+    }
+
+    // Turns of the loop until `done`, for at most two seconds.
+    template <typename Done>
+    bool turn_until(QtEventPump& pump, Done done)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done() && std::chrono::steady_clock::now() < give_up) {
+            pump.dispatch_pending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+};
+
+TEST_F(EventPumpTest, TurnsWithNothingToHandleSkipTheToolkitsPass)
+{
+    QtEventPump pump(*window);
+    settle(pump);
+    const uint64_t before = pump.toolkit_passes();
+    for (int turn = 0; turn < 50; ++turn)
+        EXPECT_FALSE(pump.dispatch_pending());
+    // A pass is still made when the timers' slack runs out, should this host stall the test.
+    EXPECT_LT(pump.toolkit_passes() - before, 10u);
+}
+
+TEST_F(EventPumpTest, PostedEventsAreHandledAtTheNextTurn)
+{
+    QtEventPump pump(*window);
+    settle(pump);
+    Receiver receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    EXPECT_TRUE(pump.dispatch_pending());
+    EXPECT_EQ(receiver.events, 1);
+
+    std::thread other([&receiver] {
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    });
+    other.join();
+    EXPECT_TRUE(pump.dispatch_pending());
+    EXPECT_EQ(receiver.events, 2);
+}
+
+TEST_F(EventPumpTest, ADescriptorThatBecomesReadableIsHandledAtTheNextTurn)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    int activations = 0;
+    {
+        QSocketNotifier notifier(pipe_ends[0], QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            char byte;
+            ASSERT_EQ(read(pipe_ends[0], &byte, 1), 1);
+            ++activations;
+        });
+        QtEventPump pump(*window);
+        settle(pump);
+        ASSERT_EQ(write(pipe_ends[1], "x", 1), 1);
+        EXPECT_TRUE(pump.dispatch_pending());
+        EXPECT_EQ(activations, 1);
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+}
+
+TEST_F(EventPumpTest, TimersFireAlthoughTheyHaveNoDescriptor)
+{
+    QtEventPump pump(*window);
+    settle(pump);
+    bool fired = false;
+    QTimer::singleShot(30, [&fired] { fired = true; });
+    EXPECT_TRUE(turn_until(pump, [&fired] { return fired; }));
+}
+
+}  // namespace
