@@ -4,8 +4,11 @@
 
 find_package(Qt6 REQUIRED COMPONENTS Core)
 find_package(SDL2 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLIB_FOR_PACKAGE REQUIRED glib-2.0)
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" qt_version ${Qt6_VERSION})
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" sdl_version ${SDL2_VERSION})
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" glib_version ${GLIB_FOR_PACKAGE_VERSION})
 string(REGEX MATCH "^[0-9]+" cxx_runtime_version ${CMAKE_CXX_COMPILER_VERSION})
 set(runtime_packages
   "libc6"
@@ -14,7 +17,8 @@ set(runtime_packages
   "libqt6core6 (>= ${qt_version})"
   "libqt6gui6 (>= ${qt_version})"
   "libqt6widgets6 (>= ${qt_version})"
-  "libsdl2-2.0-0 (>= ${sdl_version})")
+  "libsdl2-2.0-0 (>= ${sdl_version})"
+  "libglib2.0-0 (>= ${glib_version})")
 list(JOIN runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 set(CPACK_GENERATOR DEB)
