@@ -204,7 +204,6 @@ void convert_row(const uint8_t* source, QRgb* target, int width, const QRgb* col
 QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* made_from,
                        CanvasRows drawn)
 {
-    int first_changed = from.height, end_changed = 0;
     bool all = true;
     if (image.width() != from.width || image.height() != from.height ||
         image.format() != FRAME_FORMAT)
@@ -221,6 +220,11 @@ QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* 
         made_from->resize(sizeof from.palette + pixel_bytes);
         std::memcpy(made_from->data(), palette, sizeof from.palette);
     }
+    // Every row when the image is new or its record cannot be trusted, else the rows drawn since.
+    const int first = all ? 0 : std::max(drawn.first, 0);
+    const int end = all ? from.height : std::min(drawn.end, from.height);
+    if (first >= end)
+        return {};
     const bool one_bit = from.header.bit_count == 1;
     QRgb colours[256];
     bool grey = !one_bit;
@@ -228,11 +232,10 @@ QRect copy_canvas_into(const Canvas& from, QImage& image, std::vector<uint8_t>* 
         colours[i] = qRgb(from.palette[i].red, from.palette[i].green, from.palette[i].blue);
         grey = grey && colours[i] == (0xFF000000u | i * 0x010101u);
     }
-    for (int y = 0; y < from.height; ++y) {
+    int first_changed = end, end_changed = 0;
+    for (int y = first; y < end; ++y) {
         const uint8_t* source = from.pixels + y * row_bytes;
         if (made_from) {
-            if (!all && (y < drawn.first || y >= drawn.end))
-                continue;  // not drawn since: as it was
             uint8_t* before = made_from->data() + sizeof from.palette + y * row_bytes;
             if (!all && std::memcmp(before, source, row_bytes) == 0)
                 continue;  // the image's row shows these pixels already
