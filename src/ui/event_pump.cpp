@@ -31,6 +31,22 @@ bool any_descriptor_ready()
     return poll(loop_descriptors.data(), loop_descriptors.size(), 0) > 0;
 }
 
+// Milliseconds until the nearest event source of the toolkit's loop wants a pass (a timer is due,
+// or 0: something is ready now), -1 when none does. The sources' prepare step works it out, as
+// at the start of a pass; no source is dispatched, the next pass does that.
+int toolkit_wants_pass_in_ms()
+{
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context))
+        return 0;  // another thread runs the loop: no telling, pass at the next turn
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    gint timeout = -1;
+    g_main_context_query(context, priority, &timeout, nullptr, 0);
+    g_main_context_release(context);
+    return timeout;
+}
+
 int64_t now_ms()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -72,8 +88,11 @@ bool QtEventPump::quit_requested() { return window_.closed(); }
 
 bool QtEventPump::toolkit_may_have_work() const
 {
-    return !descriptors_known || joystick_attached() || any_descriptor_ready() ||
-           now_ms() - last_pass_ms_ >= TOOLKIT_TIMER_SLACK_MS;
+    if (!descriptors_known || joystick_attached() || any_descriptor_ready())
+        return true;
+    const int64_t now = now_ms();
+    return (next_timer_ms_ >= 0 && now >= next_timer_ms_) ||
+           now - last_pass_ms_ >= TOOLKIT_TIMER_SLACK_MS;
 }
 
 bool QtEventPump::toolkit_pass(bool wait)
@@ -85,5 +104,9 @@ bool QtEventPump::toolkit_pass(bool wait)
     else
         handled = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
     last_pass_ms_ = now_ms();
+    if (descriptors_known) {
+        const int due_in = toolkit_wants_pass_in_ms();
+        next_timer_ms_ = due_in < 0 ? -1 : last_pass_ms_ + due_in;
+    }
     return handled;
 }

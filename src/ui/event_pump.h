@@ -5,9 +5,11 @@
 // from another thread (the display server's events, posted events, signals queued across
 // threads, a socket) wakes its loop through a descriptor, so while the emulation runs a pass is
 // made only when one of the descriptors of the loop's last wait is ready. The toolkit's timers
-// have no descriptor: a pass is made at least every TOOLKIT_TIMER_SLACK_MS for them, and at every
-// turn while a joystick is attached (its state is polled a hundred times a second). Without the
-// glib event dispatcher (QT_NO_GLIB) every turn makes a pass.
+// have no descriptor: after each pass the pump asks the loop's event sources when the nearest
+// timer is due and makes a pass at the first turn after that; a timer started outside a pass (by
+// the emulation's own calls into the toolkit) waits at most TOOLKIT_TIMER_SLACK_MS. While a
+// joystick is attached every turn makes a pass (its state is polled a hundred times a second).
+// Without the glib event dispatcher (QT_NO_GLIB) every turn makes a pass.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,8 @@
 
 class GenieWindow;
 
-// How late a timer of the toolkit (a tool tip, an animation) may fire while the emulation runs.
-constexpr int TOOLKIT_TIMER_SLACK_MS = 100;
+// How late a timer of the toolkit started outside its passes may fire while the emulation runs.
+constexpr int TOOLKIT_TIMER_SLACK_MS = 1000;
 
 class QtEventPump : public EventPump {
 public:
@@ -40,5 +42,6 @@ private:
 
     const GenieWindow& window_;
     int64_t last_pass_ms_ = 0;
+    int64_t next_timer_ms_ = -1;  // when the nearest timer is due; -1: none
     uint64_t toolkit_passes_ = 0;
 };

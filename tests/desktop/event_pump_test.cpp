@@ -1,6 +1,6 @@
 // The program's loop on Qt: between frames the toolkit's pass is skipped when nothing came, and
 // whatever does come (an event posted here or from another thread, a descriptor, a timer) is
-// still handled.
+// still handled, a timer at its time.
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -58,6 +58,15 @@ TEST_F(EventPumpTest, TurnsWithNothingToHandleSkipTheToolkitsPass)
         pump.dispatch_pending();
     // A pass is still made when the timers' slack runs out, should this host stall the test.
     EXPECT_LT(pump.toolkit_passes() - before, 10u);
+
+    // Turns as the emulation makes them, for a third of a second: no timer is due, no pass.
+    const uint64_t quiet = pump.toolkit_passes();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+        pump.dispatch_pending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(pump.toolkit_passes() - quiet, 1u);
 }
 
 TEST_F(EventPumpTest, PostedEventsAreHandledAtTheNextTurn)
@@ -99,8 +108,27 @@ TEST_F(EventPumpTest, ADescriptorThatBecomesReadableIsHandledAtTheNextTurn)
     close(pipe_ends[1]);
 }
 
-TEST_F(EventPumpTest, TimersFireAlthoughTheyHaveNoDescriptor)
+TEST_F(EventPumpTest, ATimerStartedInAPassFiresWhenDue)
 {
+    QtEventPump pump(*window);
+    settle(pump);
+    // Started by what a pass handles, as tool tips and animations are.
+    bool fired = false;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context, [&fired] { QTimer::singleShot(50, [&fired] { fired = true; }); },
+        Qt::QueuedConnection);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(turn_until(pump, [&fired] { return fired; }));
+    // Not left to the slack for timers started outside a pass.
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(TOOLKIT_TIMER_SLACK_MS / 2));
+}
+
+TEST_F(EventPumpTest, ATimerStartedOutsideAPassFires)
+{
+    // Between passes, as the emulation's own calls into the toolkit may start one: no pass has
+    // seen it, it fires at a later pass (within the slack).
     QtEventPump pump(*window);
     settle(pump);
     bool fired = false;
