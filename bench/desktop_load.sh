@@ -9,7 +9,8 @@
 #   bench/desktop_load.sh [ZELKOR] [SECONDS]     defaults: build/bin/zelkor, 10
 #
 # Goals: at the prompt at most 0.7 % of one core and 100 wake-ups a second; with the screen
-# changing at most 3 % of one core. Last, the floor: a program that only wakes as often.
+# changing at most 3 % of one core. Right after the prompt, the floor: a program that only wakes
+# as often, and what the program takes beyond it.
 set -eu
 
 zelkor=${1:-build/bin/zelkor}
@@ -70,17 +71,22 @@ measure() {
     # Stopped hard: nothing of it is kept, the settings live in the temporary folder.
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v label="$label" -v cpu=$((cpu1 - cpu0)) -v wake=$((wake1 - wake0)) -v s="$seconds" \
-        'BEGIN { printf "  %-40s %5.2f %% of one core  %6.0f wake-ups/s\n", label, 100 * cpu / 1e9 / s, wake / s }'
+    percent=$(awk -v cpu=$((cpu1 - cpu0)) -v s="$seconds" 'BEGIN { printf "%.2f", 100 * cpu / 1e9 / s }')
+    awk -v label="$label" -v percent="$percent" -v wake=$((wake1 - wake0)) -v s="$seconds" \
+        'BEGIN { printf "  %-40s %5.2f %% of one core  %6.0f wake-ups/s\n", label, percent, wake / s }'
 }
 
 echo "Desktop at 100 % speed, offscreen, ${seconds} s each:"
 measure "READY prompt, sound on"
-measure "screen changing every frame" "$work/moving.cmd"
-measure "one character changing every frame" "$work/one_cell.cmd"
 # What the same wake-ups cost with no work at all, on this host now (wakeup_floor is built beside
-# the program): the part of the prompt's figure that no work in the program can remove.
+# the program), taken right after: the part of the prompt's figure that no work in the program can
+# remove, and what the program adds to it. The host's load swings within minutes.
 floor="$(dirname "$zelkor")/wakeup_floor"
 if [ -x "$floor" ]; then
-    "$floor" "$seconds"
+    floor_line=$("$floor" "$seconds")
+    echo "$floor_line"
+    echo "$floor_line" | awk -v prompt="$percent" '{ for (i = 2; i <= NF; ++i) if ($i == "%") f = $(i - 1) }
+        END { printf "  %-40s %5.2f %% of one core\n", "at the prompt, beyond the floor", prompt - f }'
 fi
+measure "screen changing every frame" "$work/moving.cmd"
+measure "one character changing every frame" "$work/one_cell.cmd"
