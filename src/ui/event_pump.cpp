@@ -104,7 +104,10 @@ bool QtEventPump::toolkit_pass(bool wait)
     else
         handled = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
     last_pass_ms_ = now_ms();
-    if (descriptors_known) {
+    // Worth asking only when the turns would not make a pass anyway; else ask again after the
+    // next turn's pass (should the joystick have gone by then).
+    next_timer_ms_ = last_pass_ms_;
+    if (descriptors_known && !joystick_attached()) {
         const int due_in = toolkit_wants_pass_in_ms();
         next_timer_ms_ = due_in < 0 ? -1 : last_pass_ms_ + due_in;
     }
