@@ -10,7 +10,8 @@
 #
 # Goals: at the prompt at most 0.7 % of one core and 100 wake-ups a second; with the screen
 # changing at most 3 % of one core. Right after the prompt, the floor: a program that only wakes
-# as often, and what the program takes beyond it.
+# as often (its main thread as often as the desktop's, a second thread as often as the audio
+# device's), and what the program takes beyond it.
 set -eu
 
 zelkor=${1:-build/bin/zelkor}
@@ -45,15 +46,19 @@ printf '\001\020\000\122\041\000\074\064\001\125\005\013\170\261\040\373\030\365
 # Settings of a program started before: a first start would ask for the keyboard mapping.
 printf '[General]\nKeyMapping=0\n' > "$work/zelkor.conf"
 
-# Sums a field over all threads of a process: $2 is a /proc/PID/task/*/status key.
-sum_status() {
-    cat /proc/"$1"/task/*/status 2>/dev/null | awk -v key="$2:" '$1 == key { s += $2 } END { print s + 0 }'
-}
-
 # The run time of all threads in nanoseconds (the first field of each thread's schedstat): finer
 # than the clock ticks of /proc/PID/stat, whose 10 ms steps are 0.1 % of 10 s.
 cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
+}
+
+# Wake-ups so far: of all threads, or with a second argument of the main thread alone.
+wakeups() {
+    status=/proc/"$1"/task/*/status
+    [ -z "${2:-}" ] || status=/proc/"$1"/task/"$1"/status
+    cat $status 2>/dev/null |
+        awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 }
+             END { print s + 0 }'
 }
 
 measure() {
@@ -64,10 +69,12 @@ measure() {
     pid=$!
     sleep "$settle"
     cpu0=$(cpu_ns "$pid")
-    wake0=$(( $(sum_status "$pid" voluntary_ctxt_switches) + $(sum_status "$pid" nonvoluntary_ctxt_switches) ))
+    wake0=$(wakeups "$pid")
+    main0=$(wakeups "$pid" main)
     sleep "$seconds"
     cpu1=$(cpu_ns "$pid")
-    wake1=$(( $(sum_status "$pid" voluntary_ctxt_switches) + $(sum_status "$pid" nonvoluntary_ctxt_switches) ))
+    wake1=$(wakeups "$pid")
+    main1=$(wakeups "$pid" main)
     # Stopped hard: nothing of it is kept, the settings live in the temporary folder.
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -83,7 +90,8 @@ measure "READY prompt, sound on"
 # remove, and what the program adds to it. The host's load swings within minutes.
 floor="$(dirname "$zelkor")/wakeup_floor"
 if [ -x "$floor" ]; then
-    floor_line=$("$floor" "$seconds")
+    main_rate=$(awk -v n=$((main1 - main0)) -v s="$seconds" 'BEGIN { printf "%.1f", n / s }')
+    floor_line=$("$floor" "$seconds" "$main_rate")
     echo "$floor_line"
     echo "$floor_line" | awk -v prompt="$percent" '{ for (i = 2; i <= NF; ++i) if ($i == "%") f = $(i - 1) }
         END { printf "  %-40s %5.2f %% of one core\n", "at the prompt, beyond the floor", prompt - f }'

@@ -1,10 +1,10 @@
 // What waking up costs on this host, as a floor for the desktop's figures at the READY prompt:
-// a program that does nothing but wake as often as the desktop does there, its main thread 50
-// times a second (one emulated frame each) and a second thread as often as the audio device asks
-// for a buffer of 2048 samples at 48000 Hz. Prints its processor time and wake-ups in the form
-// of bench/desktop_load.sh.
+// a program that does nothing but wake as often as the desktop does there, its main thread
+// FRAME_WAKES times a second (50: once an emulated frame) and a second thread as often as the
+// audio device asks for a buffer of 2048 samples at 48000 Hz. Prints its processor time and
+// wake-ups in the form of bench/desktop_load.sh.
 //
-//   wakeup_floor [SECONDS]     default 10
+//   wakeup_floor [SECONDS [FRAME_WAKES]]     defaults 10, 50
 #include <ctime>
 
 #include <cstdio>
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr long FRAME_NS = 20'000'000;                    // 50 frames a second
 constexpr long AUDIO_BUFFER_NS = 2048L * 1'000'000'000 / 48000;  // one device buffer
 
 void advance(timespec& t, long ns)
@@ -50,8 +49,9 @@ double seconds_of(const timespec& t) { return static_cast<double>(t.tv_sec) + t.
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: wakeup_floor [SECONDS]\n");
+    const double frame_wakes = argc > 2 ? std::atof(argv[2]) : 50;
+    if (seconds <= 0 || frame_wakes <= 0 || frame_wakes > 1000) {
+        std::fprintf(stderr, "usage: wakeup_floor [SECONDS [FRAME_WAKES]]\n");
         return 2;
     }
     timespec start, end;
@@ -61,13 +61,13 @@ int main(int argc, char** argv)
 
     long audio_wakes = 0;  // read after the join
     std::thread audio([&] { audio_wakes = wake_every(AUDIO_BUFFER_NS, end); });
-    const long frame_wakes = wake_every(FRAME_NS, end);
+    const long main_wakes = wake_every(static_cast<long>(1e9 / frame_wakes), end);
     audio.join();
 
     timespec cpu;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     std::printf("  %-40s %5.2f %% of one core  %6.0f wake-ups/s\n",
                 "floor: waking alone, as often", 100 * seconds_of(cpu) / seconds,
-                static_cast<double>(frame_wakes + audio_wakes) / seconds);
+                static_cast<double>(main_wakes + audio_wakes) / seconds);
     return 0;
 }

@@ -24,6 +24,8 @@ std::optional<PassStart> last_pass;
 // then runs two passes instead of four). Only a hint: what is counted is still what the watch
 // saw repeat in that call.
 bool was_repeating;
+// The z80_run call that last counted passes (0: none yet; calls are numbered from 1).
+uint64_t counted_in_run;
 
 // Every register but R (whose count the passes advance), the interrupt state included.
 bool same_registers(const Z80State& a, const Z80State& b)
@@ -60,9 +62,12 @@ void count_passes_instead_of_running_them(const PassStart& start)
     const uint64_t r_count = z80_state.r + passes * fetches;
     z80_state.r = static_cast<uint8_t>((z80_state.r & 0x80) | (r_count & 0x7F));
     idle_skipped_passes += passes;
+    counted_in_run = z80_current_run.number;
 }
 
 }  // namespace
+
+bool idle_waiting() { return counted_in_run != 0 && counted_in_run == z80_current_run.number; }
 
 void idle_pass_begins()
 {

@@ -24,6 +24,10 @@ extern uint64_t idle_skipped_passes;
 // Trap 7: a pass of the wait begins.
 void idle_pass_begins();
 
+// The last z80_run call counted passes: the program waits for a key, and its passes run on alike
+// until something comes from outside (a key, an event of the host).
+bool idle_waiting();
+
 // Something a repeated pass does not do happened: a port or device access, another trap.
 extern bool idle_pass_disturbed;
 inline void idle_disturb() { idle_pass_disturbed = true; }

@@ -1,12 +1,15 @@
 #include "core/frame.h"
 
+#include "bus/idle_wait.h"
 #include "bus/memory.h"
 #include "core/machine.h"
 #include "core/scheduler.h"
 #include "host/host.h"
 #include "media/tape.h"
+#include "media/tape_wav.h"
 #include "media/wd1771.h"
 #include "sound/sound.h"
+#include "sound/ym2149.h"
 #include "video/video.h"
 #include "z80/z80.h"
 
@@ -26,4 +29,10 @@ int run_one_frame()
     tape_show_counter();
     sound_flush(z80_state.t_states);
     return stopped;
+}
+
+bool frame_was_idle()
+{
+    return idle_waiting() && !screen_dirty && !g_bRecordingVideo && wd1771_is_active() < 0 &&
+           !tape_motor() && ym2149_silent();
 }

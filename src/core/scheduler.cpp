@@ -28,6 +28,10 @@ namespace {
 
 constexpr int DEFAULT_REFRESH_HZ = 100;
 constexpr int DEFAULT_VBLANK_HZ = 50;
+// While nothing is seen or heard, frames run this many to a wake-up: the last one on time, the
+// ones before it up to three frames late, which the sound's lead over the device (three to six
+// fragments) covers.
+constexpr int64_t IDLE_FRAMES_PER_WAKE = 4;
 
 int32_t active_vblank_hz()
 {
@@ -119,7 +123,7 @@ void reset_frame_timing()
     g_ElapsedTemp = now;
 }
 
-void emulation_turn()
+void emulation_turn(EventPump* events)
 {
     run_one_frame();
 
@@ -127,8 +131,18 @@ void emulation_turn()
     if (g_Timer) {
         // At most one frame ahead of real time; behind it, no sleep until caught up. Ahead, one
         // sleep to the moment the lead is less than a frame.
-        while (g_ElapsedTemp - now >= g_50HzFreq) {
-            host().sleep_until(g_ElapsedTemp - g_50HzFreq + 1);
+        const int64_t lead_ends = g_ElapsedTemp - g_50HzFreq + 1;
+        // An idle machine waits three frames longer, or until an event comes, and the frames
+        // owed then run back to back. Not across a speed report, so that it counts the frames of
+        // its two seconds as without the wait.
+        const int64_t idle_until = lead_ends + (IDLE_FRAMES_PER_WAKE - 1) * g_50HzFreq;
+        if (events && now < lead_ends && idle_until + g_50HzFreq <= g_NextMeasure &&
+            frame_was_idle()) {
+            events->wait_until(idle_until);
+            now = host().clock_ticks();
+        }
+        while (now < lead_ends) {
+            host().sleep_until(lead_ends);
             now = host().clock_ticks();
         }
     }
@@ -165,6 +179,6 @@ void emu_message_loop(EventPump& events)
         }
         if (events.dispatch_pending())
             continue;
-        emulation_turn();
+        emulation_turn(&events);
     }
 }

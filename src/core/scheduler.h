@@ -3,9 +3,11 @@
 // at the vertical blank rate of the active configuration while the speed limit is on.
 //
 // The emulation may run one frame ahead of real time and never further; when it is behind, turns
-// follow each other without sleeping until it has caught up. Whatever blocks the loop (a dialog,
-// a menu, a suspended emulation) must end with reset_frame_timing, or the time spent there would
-// be caught up at full speed afterwards.
+// follow each other without sleeping until it has caught up. While the machine waits for a key
+// with nothing to see or hear, the loop wakes once every few frames instead (and at once for an
+// event), and runs the frames owed back to back. Whatever blocks the loop (a dialog, a menu, a
+// suspended emulation) must end with reset_frame_timing, or the time spent there would be caught
+// up at full speed afterwards.
 #pragma once
 
 #include <cstdint>
@@ -48,12 +50,6 @@ void reset_frame_timing();
 
 // --- Running ----------------------------------------------------------------------------------
 
-// One turn of the loop: a frame, the pacing, the speed report every two seconds ("%1.3f Mhz CPU
-// at %d%% (%d Hz video)" in the title) and a presentation when one is due.
-void emulation_turn();
-// Runs n frames back to back and shows each, without pacing, speed report or events.
-void do_some_frames(int n);
-
 // Where the loop's events come from: the desktop implements it over its toolkit's event queue.
 class EventPump {
 public:
@@ -64,7 +60,18 @@ public:
     virtual bool dispatch_pending() = 0;
     // True once the program was asked to end (the main window was closed).
     virtual bool quit_requested() = 0;
+    // Blocks until the clock (Host::clock_ticks) reads `ticks` or an event waits, whichever
+    // comes first, and handles nothing. A pump that cannot tell when an event comes returns at
+    // once (as this one does): the loop then wakes every frame.
+    virtual void wait_until(int64_t ticks) { (void)ticks; }
 };
+
+// One turn of the loop: a frame, the pacing, the speed report every two seconds ("%1.3f Mhz CPU
+// at %d%% (%d Hz video)" in the title) and a presentation when one is due. An idle machine waits
+// through `events` for several frames' time; without them every turn sleeps for one.
+void emulation_turn(EventPump* events = nullptr);
+// Runs n frames back to back and shows each, without pacing, speed report or events.
+void do_some_frames(int n);
 
 // The program's loop: while suspended it waits for events and restarts the pacing after each;
 // while running it handles waiting events, and when none waits it performs one emulation turn.

@@ -336,6 +336,8 @@ void ym2149_write_register(uint8_t reg, uint8_t value)
     ay.registers[reg] = value;
 }
 
+bool ym2149_silent() { return silent(); }
+
 void ym2149_calc_output(int16_t* buffer, int count)
 {
     if (ym2149_skip_silence && silent()) {

@@ -26,3 +26,5 @@ void ym2149_calc_output(int16_t* buffer, int count);
 // the whole stretch at once instead of sample by sample; the samples and the state afterwards
 // are the same. On by default; tests switch it off to compare.
 extern bool ym2149_skip_silence;
+// No channel has a volume and none follows the envelope: every sample is 0.
+bool ym2149_silent();

@@ -2,12 +2,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <glib.h>
 #include <poll.h>
 #include <vector>
 
 #include "bus/joystick.h"
+#include "host/host.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -85,6 +87,22 @@ bool QtEventPump::dispatch_pending()
 }
 
 bool QtEventPump::quit_requested() { return window_.closed(); }
+
+void QtEventPump::wait_until(int64_t ticks)
+{
+    if (!descriptors_known || joystick_attached())
+        return;
+    int64_t wait_ns = (ticks - host().clock_ticks()) * 1'000'000'000 / host().clock_rate();
+    const int64_t now = now_ms();
+    if (next_timer_ms_ >= 0)
+        wait_ns = std::min(wait_ns, (next_timer_ms_ - now) * 1'000'000);
+    wait_ns = std::min(wait_ns, (last_pass_ms_ + TOOLKIT_TIMER_SLACK_MS - now) * 1'000'000);
+    if (wait_ns <= 0)
+        return;
+    const timespec timeout{static_cast<time_t>(wait_ns / 1'000'000'000),
+                           static_cast<long>(wait_ns % 1'000'000'000)};
+    ppoll(loop_descriptors.data(), loop_descriptors.size(), &timeout, nullptr);
+}
 
 bool QtEventPump::toolkit_may_have_work() const
 {

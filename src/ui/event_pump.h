@@ -10,6 +10,9 @@
 // the emulation's own calls into the toolkit) waits at most TOOLKIT_TIMER_SLACK_MS. While a
 // joystick is attached every turn makes a pass (its state is polled a hundred times a second).
 // Without the glib event dispatcher (QT_NO_GLIB) every turn makes a pass.
+//
+// The loop's wait through an idle machine's frames (wait_until) polls the same descriptors, so
+// that an event ends it at once, and ends when the nearest timer is due.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,8 @@ public:
     // A menu that is open holds the emulation as a dialog does: waits for its events.
     bool dispatch_pending() override;
     bool quit_requested() override;
+    // Returns at once without the loop's descriptors or with a joystick attached.
+    void wait_until(int64_t ticks) override;
 
     // How many passes of the toolkit's loop the pump has made.
     uint64_t toolkit_passes() const { return toolkit_passes_; }

@@ -5,11 +5,16 @@
 #include <functional>
 #include <map>
 
+#include "bus/keyboard.h"
 #include "bus/memory.h"
 #include "clock_host.h"
 #include "core/frame.h"
 #include "core/machine.h"
 #include "core/scheduler.h"
+#include "media/tape_wav.h"
+#include "media/wd1771.h"
+#include "sound/sound.h"
+#include "sound/ym2149.h"
 #include "z80/z80.h"
 
 namespace {
@@ -156,6 +161,172 @@ TEST_F(SchedulerTest, SomeFramesRunAtOnceAndAreAllShown)
     do_some_frames(1);
     EXPECT_EQ(clock.monitor_draws, 1);
     EXPECT_EQ(clock.presents, 3);
+}
+
+// --- An idle machine ---------------------------------------------------------------------------
+
+// A pump whose waits pass on the test's clock, and end early when an event comes.
+class WaitingEvents : public EventPump {
+public:
+    ClockHost& clock;
+    int64_t event_at = -1;  // when an event arrives; -1: none
+    int waits = 0;
+
+    explicit WaitingEvents(ClockHost& c) : clock(c) {}
+
+    void wait_and_dispatch() override {}
+    bool dispatch_pending() override { return false; }
+    bool quit_requested() override { return false; }
+    void wait_until(int64_t ticks) override
+    {
+        ++waits;
+        if (event_at >= clock.now && event_at < ticks) {
+            clock.now = event_at;
+            event_at = -1;
+            return;
+        }
+        while (clock.now < ticks)
+            clock.now += ClockHost::MS;
+    }
+};
+
+// An audio device on the test's clock, as the SDL one plays: 48000 samples a second, handed to
+// it in buffers of 2048 as each falls due and one buffer ahead; the position it reports is a
+// buffer past what it took. Offsets count bytes of the stream from the start, not of the ring.
+namespace device {
+constexpr int64_t BUFFER_BYTES = 2048 * 2;
+ClockHost* clock;
+int64_t written_end;  // the end of what the mixer wrote
+
+int64_t taken()
+{
+    return (clock->now * SOUND_SAMPLE_RATE / ClockHost::RATE / 2048 + 1) * BUFFER_BYTES;
+}
+int open(int) { return 1; }
+void nothing() {}
+void write(const int16_t*, uint32_t, uint32_t bytes) { written_end += bytes; }
+uint32_t position() { return static_cast<uint32_t>((taken() + BUFFER_BYTES) % RING_BYTES); }
+SoundDriver driver = {"clocked", open, nothing, write, nothing, nothing, nothing, position};
+}  // namespace device
+
+class IdleMachineTest : public SchedulerTest {
+protected:
+    WaitingEvents events{clock};
+
+    void SetUp() override
+    {
+        SchedulerTest::SetUp();
+        do_some_frames(100);  // the ROM is up and waits for a key (MEMORY SIZE?)
+        ASSERT_TRUE(frame_was_idle());
+        reset_frame_timing();
+    }
+    int wakes() const { return clock.sleeps + events.waits; }
+};
+
+TEST_F(IdleMachineTest, WaitingForAKeyTheLoopWakesOnceInFourFramesAndKeepsThePace)
+{
+    const int64_t frame = g_50HzFreq;
+    for (int k = 0; k < 300; ++k) {
+        emulation_turn(&events);
+        EXPECT_LT(g_ElapsedTemp - frame - clock.now, frame) << "more than a frame ahead";
+        // Three frames late at most: the next frame is due at g_ElapsedTemp - a frame.
+        EXPECT_LE(clock.now - g_ElapsedTemp, frame + ClockHost::MS) << "more than three behind";
+    }
+    EXPECT_GT(events.waits, 60);
+    EXPECT_LT(wakes(), 300 / 3);
+    // Two reports (the third is due after the 301st turn); the first counts the two frames that
+    // the emulation starts ahead with, as it does without waits.
+    ASSERT_EQ(clock.titles.size(), 2u);
+    EXPECT_EQ(clock.titles[0], "Zelkor - 1.774 Mhz CPU at 102% (50 Hz video)");
+    EXPECT_EQ(clock.titles[1], "Zelkor - 1.774 Mhz CPU at 100% (50 Hz video)");
+}
+
+TEST_F(IdleMachineTest, TheSoundDeviceIsNeverShortOfTheFramesRunLate)
+{
+    device::clock = &clock;
+    sound_register_driver(&device::driver);
+    sound_reset();  // writing goes on a little ahead of the device
+    device::written_end = device::taken() + (sb_pos + RING_BYTES - device::taken() % RING_BYTES) %
+                                                RING_BYTES;
+    int64_t least = INT64_MAX;
+    for (int k = 0; k < 1500; ++k) {
+        // Before a frame, after the wait: the device has taken the most it can have.
+        least = std::min(least, device::written_end - device::taken());
+        emulation_turn(&events);
+    }
+    sound_register_driver(&null_driver);
+    EXPECT_GT(events.waits, 300);
+    EXPECT_GT(least, 0) << "the device took what the mixer had not written yet";
+}
+
+TEST_F(IdleMachineTest, TheSpeedReportCountsAsEverWhileTheMachineGoesIdleAndBusy)
+{
+    // Stretches of a changing picture and of an idle machine, of lengths that end at every
+    // place of the waits' four frames and of the reports' hundred.
+    for (int k = 0; clock.titles.size() < 12; ++k) {
+        if (k % 37 < 9)
+            screen_dirty = 1;
+        emulation_turn(&events);
+    }
+    EXPECT_GT(events.waits, 100);
+    for (size_t n = 1; n < clock.titles.size(); ++n)
+        EXPECT_EQ(clock.titles[n], "Zelkor - 1.774 Mhz CPU at 100% (50 Hz video)") << n;
+}
+
+TEST_F(IdleMachineTest, AnEventEndsTheWaitAndTheFramesOwedRunAtOnce)
+{
+    for (int k = 0; k < 10; ++k)
+        emulation_turn(&events);
+    const int64_t frame = g_50HzFreq;
+    while (g_ElapsedTemp - clock.now < frame)
+        emulation_turn(&events);  // up to a turn that ends a frame ahead: the next one waits
+    // Its wait begins where the lead would end and lasts three frames more; an event 50 ms after
+    // that point comes when the next two frames are due, and the one after them not yet.
+    const int waits = events.waits;
+    events.event_at = g_ElapsedTemp - frame + 1 + 50 * ClockHost::MS;
+    emulation_turn(&events);
+    ASSERT_EQ(events.waits, waits + 1);
+    ASSERT_EQ(events.event_at, -1) << "the event did not come during the wait";
+    const int64_t woken = clock.now;
+    const int wakes_then = wakes();
+    emulation_turn(&events);
+    emulation_turn(&events);
+    EXPECT_EQ(clock.now, woken);  // the two frames that were due ran without a wait
+    EXPECT_EQ(wakes(), wakes_then);
+    emulation_turn(&events);
+    EXPECT_GT(wakes(), wakes_then);  // caught up: the next one waits again
+}
+
+TEST_F(IdleMachineTest, AnythingSeenOrHeardKeepsAWakeUpForEveryFrame)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> start, stop;
+    };
+    const Case cases[] = {
+        {"the picture changes", [] { screen_dirty = 1; }, [] {}},
+        {"a key is held", [] { keyboard_host_key_event(HostKey::LeftShift, 0, true); },
+         [] { keyboard_host_key_event(HostKey::LeftShift, 0, false); }},
+        {"a drive's motor runs", [] { wd1771_device_select(1); }, [] { wd1771_device_select(0); }},
+        {"the tape moves", [] { tape_set_motor(1, z80_state.t_states); },
+         [] { tape_set_motor(0, z80_state.t_states); }},
+        {"the YM2149 sounds", [] { ym2149_write_register(8, 15); }, [] { ym2149_reset(); }},
+        {"a video is recorded", [] { g_bRecordingVideo = 2; }, [] { g_bRecordingVideo = 0; }},
+    };
+    for (const Case& c : cases) {
+        const int waits = events.waits, sleeps = clock.sleeps;
+        for (int k = 0; k < 20; ++k) {
+            c.start();
+            emulation_turn(&events);
+        }
+        c.stop();
+        EXPECT_EQ(events.waits, waits) << c.what;
+        // A sleep a turn, but for the frames still owed from the wait before.
+        EXPECT_GE(clock.sleeps, sleeps + 17) << c.what;
+        for (int k = 0; k < 10; ++k)
+            emulation_turn(&events);
+        EXPECT_GT(events.waits, waits) << c.what << ": no idle wait afterwards";
+    }
 }
 
 // --- The event loop ---------------------------------------------------------------------------

@@ -1,14 +1,17 @@
 // The program's loop on Qt: between frames the toolkit's pass is skipped when nothing came, and
 // whatever does come (an event posted here or from another thread, a descriptor, a timer) is
-// still handled, a timer at its time.
+// still handled, a timer at its time. The wait through an idle machine's frames ends when
+// something comes.
 
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
 #include "desktop_fixture.h"
+#include "host/host.h"
 #include "ui/event_pump.h"
 
 namespace {
@@ -46,6 +49,15 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
+    }
+
+    // An idle wait of up to `time` on the host's clock; how long it took.
+    static std::chrono::milliseconds wait(QtEventPump& pump, std::chrono::milliseconds time)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        pump.wait_until(host().clock_ticks() + time.count() * host().clock_rate() / 1000);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
     }
 };
 
@@ -134,6 +146,61 @@ TEST_F(EventPumpTest, ATimerStartedOutsideAPassFires)
     bool fired = false;
     QTimer::singleShot(30, [&fired] { fired = true; });
     EXPECT_TRUE(turn_until(pump, [&fired] { return fired; }));
+}
+
+TEST_F(EventPumpTest, AnIdleWaitLastsItsTimeWhenNothingComes)
+{
+    QtEventPump pump(*window);
+    settle(pump);
+    EXPECT_GE(wait(pump, std::chrono::milliseconds(150)), std::chrono::milliseconds(140));
+}
+
+TEST_F(EventPumpTest, AnIdleWaitEndsWhenSomethingComes)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    Receiver receiver;
+    int activations = 0;
+    bool fired = false;
+    QObject context;
+    QSocketNotifier notifier(pipe_ends[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte;
+        ASSERT_EQ(read(pipe_ends[0], &byte, 1), 1);
+        ++activations;
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> before_wait;  // in a pass, as what the toolkit handles starts it
+        std::function<void()> from_another_thread;
+        std::function<bool()> handled;
+    };
+    const Case cases[] = {
+        {"an event posted from another thread", [] {},
+         [&] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); },
+         [&] { return receiver.events == 1; }},
+        {"a descriptor that becomes readable", [] {},
+         [&] { ASSERT_EQ(write(pipe_ends[1], "x", 1), 1); }, [&] { return activations == 1; }},
+        {"a timer that falls due", [&] { QTimer::singleShot(30, [&] { fired = true; }); }, [] {},
+         [&] { return fired; }},
+    };
+    for (const Case& c : cases) {
+        QtEventPump pump(*window);
+        QMetaObject::invokeMethod(&context, c.before_wait, Qt::QueuedConnection);
+        settle(pump);
+        std::thread other([&c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            c.from_another_thread();
+        });
+        // Not left to the slack that bounds every wait for the toolkit's timers.
+        EXPECT_LT(wait(pump, std::chrono::seconds(5)),
+                  std::chrono::milliseconds(TOOLKIT_TIMER_SLACK_MS / 2))
+            << c.what;
+        other.join();
+        EXPECT_TRUE(turn_until(pump, c.handled)) << c.what;
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
 }
 
 }  // namespace
