@@ -2,6 +2,8 @@
 // the event loop and the run states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 
