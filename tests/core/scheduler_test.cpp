@@ -1,5 +1,5 @@
 // The frame scheduler against a clock of the test's own: pacing, the speed report, presentation,
-// the event loop and the run states.
+// an idle machine's waits, the event loop and the run states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
