@@ -92,11 +92,9 @@ void QtEventPump::wait_until(int64_t ticks)
 {
     if (!descriptors_known || joystick_attached())
         return;
-    int64_t wait_ns = (ticks - host().clock_ticks()) * 1'000'000'000 / host().clock_rate();
-    const int64_t now = now_ms();
-    if (next_timer_ms_ >= 0)
-        wait_ns = std::min(wait_ns, (next_timer_ms_ - now) * 1'000'000);
-    wait_ns = std::min(wait_ns, (last_pass_ms_ + TOOLKIT_TIMER_SLACK_MS - now) * 1'000'000);
+    const int64_t wait_ns =
+        std::min((ticks - host().clock_ticks()) * 1'000'000'000 / host().clock_rate(),
+                 (toolkit_pass_due_ms() - now_ms()) * 1'000'000);
     if (wait_ns <= 0)
         return;
     const timespec timeout{static_cast<time_t>(wait_ns / 1'000'000'000),
@@ -108,9 +106,13 @@ bool QtEventPump::toolkit_may_have_work() const
 {
     if (!descriptors_known || joystick_attached() || any_descriptor_ready())
         return true;
-    const int64_t now = now_ms();
-    return (next_timer_ms_ >= 0 && now >= next_timer_ms_) ||
-           now - last_pass_ms_ >= TOOLKIT_TIMER_SLACK_MS;
+    return now_ms() >= toolkit_pass_due_ms();
+}
+
+int64_t QtEventPump::toolkit_pass_due_ms() const
+{
+    const int64_t slack_ends = last_pass_ms_ + TOOLKIT_TIMER_SLACK_MS;
+    return next_timer_ms_ >= 0 ? std::min(next_timer_ms_, slack_ends) : slack_ends;
 }
 
 bool QtEventPump::toolkit_pass(bool wait)

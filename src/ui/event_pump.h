@@ -43,6 +43,9 @@ public:
 
 private:
     bool toolkit_may_have_work() const;
+    // When the toolkit's timers want a pass at the latest (now_ms's clock): the nearest timer,
+    // or the slack after the last pass.
+    int64_t toolkit_pass_due_ms() const;
     bool toolkit_pass(bool wait);
 
     const GenieWindow& window_;
